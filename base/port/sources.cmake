@@ -1,0 +1,8 @@
+list(APPEND KST_BASE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CComm_port_Base.h
+  ${CMAKE_CURRENT_LIST_DIR}/CComm_port_Base.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CSerialPort.h
+  ${CMAKE_CURRENT_LIST_DIR}/CSerialPort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EventProcessingWait.h
+  ${CMAKE_CURRENT_LIST_DIR}/EventProcessingWait.cpp
+)

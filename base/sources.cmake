@@ -1,0 +1,10 @@
+# Every source of the base library, by area. The driver library compiles the same list.
+set(KST_BASE_SOURCES "")
+set(KST_BASE_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR})
+foreach(area port protocol chart paratable math)
+  list(APPEND KST_BASE_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/${area})
+  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${area}/sources.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/${area}/sources.cmake)
+  endif()
+endforeach()
+list(APPEND KST_BASE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/kestro_global.h)

@@ -1,0 +1,4 @@
+# Sources of the drive classes (the driver library also compiles every base source).
+set(KST_DRIVER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/kestrorv_global.h
+)

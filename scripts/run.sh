@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Set-up, build and start the program.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+build_dir="${BUILD_DIR:-$root/build}"
+program="$build_dir/app/RV_520"
+if [ -x "$program" ]; then
+  exec "$program" "$@"
+fi
+echo "Built the libraries, tests and benchmarks in $build_dir; the program RV_520 is not part of this tree yet."

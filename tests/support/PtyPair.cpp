@@ -1,0 +1,159 @@
+#include "PtyPair.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+PtyPair::PtyPair()
+{
+    masterFd_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (masterFd_ < 0)
+        return;
+    if (grantpt(masterFd_) != 0 || unlockpt(masterFd_) != 0) {
+        ::close(masterFd_);
+        masterFd_ = -1;
+        return;
+    }
+    char name[128] = {};
+    if (ptsname_r(masterFd_, name, sizeof name) != 0) {
+        ::close(masterFd_);
+        masterFd_ = -1;
+        return;
+    }
+    slavePath_ = QString::fromLocal8Bit(name);
+    slaveFd_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slaveFd_ < 0) {
+        ::close(masterFd_);
+        masterFd_ = -1;
+        return;
+    }
+    termios tio{};
+    tcgetattr(slaveFd_, &tio);
+    cfmakeraw(&tio);
+    cfsetispeed(&tio, B9600);
+    cfsetospeed(&tio, B9600);
+    tcsetattr(slaveFd_, TCSANOW, &tio);
+    fcntl(masterFd_, F_SETFL, fcntl(masterFd_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair()
+{
+    if (slaveFd_ >= 0)
+        ::close(slaveFd_);
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+}
+
+bool PtyPair::writeMaster(const QByteArray& bytes)
+{
+    int done = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(masterFd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n > 0) {
+            done += static_cast<int>(n);
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return false;
+        } else {
+            if (clock.elapsed() > 2000)
+                return false;
+            QThread::msleep(1);
+        }
+    }
+    return true;
+}
+
+QByteArray PtyPair::readMaster(int count, int timeoutMs)
+{
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (out.size() < count) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{masterFd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+            continue;
+        char buf[512];
+        const ssize_t n = ::read(masterFd_, buf, qMin<size_t>(sizeof buf, static_cast<size_t>(count - out.size())));
+        if (n > 0)
+            out.append(buf, static_cast<int>(n));
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+    }
+    return out;
+}
+
+QByteArray PtyPair::readMasterUntilQuiet(int quietMs, int timeoutMs)
+{
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        pollfd p{masterFd_, POLLIN, 0};
+        const int wait = static_cast<int>(qMin<qint64>(quietMs, timeoutMs - clock.elapsed()));
+        if (::poll(&p, 1, qMax(wait, 0)) <= 0)
+            break;
+        char buf[512];
+        const ssize_t n = ::read(masterFd_, buf, sizeof buf);
+        if (n > 0)
+            out.append(buf, static_cast<int>(n));
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+    }
+    return out;
+}
+
+void PtyPair::drainMaster()
+{
+    char buf[512];
+    while (::read(masterFd_, buf, sizeof buf) > 0) {
+    }
+}
+
+int PtyPair::baudFromSpeed(unsigned int speed)
+{
+    switch (speed) {
+    case B0: return 0;
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    case B460800: return 460800;
+    case B921600: return 921600;
+    default: return -1;
+    }
+}
+
+int PtyPair::slaveBaudRate() const
+{
+    termios tio{};
+    if (tcgetattr(slaveFd_, &tio) != 0)
+        return 0;
+    return baudFromSpeed(cfgetospeed(&tio));
+}
+
+bool PtyPair::waitForBaudRate(int baud, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (slaveBaudRate() == baud)
+            return true;
+        QThread::msleep(2);
+    } while (clock.elapsed() < timeoutMs);
+    return slaveBaudRate() == baud;
+}
