@@ -1,5 +1,7 @@
 #include "PtyPair.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -9,6 +11,25 @@
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace {
+// Slice of a blocking read after which the calling thread's Qt events run, so that
+// a QSerialPort in the same thread can flush its writes meanwhile.
+constexpr int kSliceMs = 5;
+
+void runPendingEvents()
+{
+    if (QCoreApplication::instance() && QAbstractEventDispatcher::instance())
+        QCoreApplication::processEvents();
+}
+
+int pollMaster(int fd, int timeoutMs)
+{
+    runPendingEvents();
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, qBound(0, timeoutMs, kSliceMs));
+}
+}
 
 PtyPair::PtyPair()
 {
@@ -79,8 +100,7 @@ QByteArray PtyPair::readMaster(int count, int timeoutMs)
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0)
             break;
-        pollfd p{masterFd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left)) <= 0)
+        if (pollMaster(masterFd_, static_cast<int>(left)) <= 0)
             continue;
         char buf[512];
         const ssize_t n = ::read(masterFd_, buf, qMin<size_t>(sizeof buf, static_cast<size_t>(count - out.size())));
@@ -97,11 +117,12 @@ QByteArray PtyPair::readMasterUntilQuiet(int quietMs, int timeoutMs)
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        pollfd p{masterFd_, POLLIN, 0};
-        const int wait = static_cast<int>(qMin<qint64>(quietMs, timeoutMs - clock.elapsed()));
-        if (::poll(&p, 1, qMax(wait, 0)) <= 0)
-            break;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (clock.elapsed() < timeoutMs && quiet.elapsed() < quietMs) {
+        if (pollMaster(masterFd_, quietMs) <= 0)
+            continue;
+        quiet.restart();
         char buf[512];
         const ssize_t n = ::read(masterFd_, buf, sizeof buf);
         if (n > 0)
@@ -114,6 +135,7 @@ QByteArray PtyPair::readMasterUntilQuiet(int quietMs, int timeoutMs)
 
 void PtyPair::drainMaster()
 {
+    runPendingEvents();
     char buf[512];
     while (::read(masterFd_, buf, sizeof buf) > 0) {
     }

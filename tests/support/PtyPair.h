@@ -22,6 +22,9 @@ public:
     // Writes all bytes to the master (the "drive" side of the line).
     bool writeMaster(const QByteArray& bytes);
 
+    // The reads below run the calling thread's pending Qt events between short polls,
+    // so a QSerialPort living in the same thread flushes its buffered writes.
+
     // Reads from the master until `count` bytes arrived or `timeoutMs` passed.
     QByteArray readMaster(int count, int timeoutMs);
     // Reads whatever arrives until the line has been quiet for `quietMs`
