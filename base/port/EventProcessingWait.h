@@ -4,7 +4,7 @@
 
 #include "kestro_global.h"
 
-class KST_LINK_EXPORT EventProcessingWait
+class BASECLASS_KESTRO_EXPORT EventProcessingWait
 {
 public:
     // Returns after ms milliseconds (at once for ms <= 0, processing nothing).

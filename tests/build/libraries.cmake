@@ -2,7 +2,7 @@
 set(KST_LINK_CLASSES CComm_port_Base CSerialPort CKestro_device_Base
     CSerial_KestroRobots_protocol_RV CSerial_KestroRobots_protocol1 CSerial_KestroRobots_protocol2
     CSerial_CAN_USB_protocol CSerial_TM07_BLE_Transmission_protocol)
-set(KST_BASE_ONLY "")
+set(KST_BASE_ONLY EventProcessingWait)
 foreach(candidate CChart_Kst ChartView CParaTable_Kst wave_generate c_piecewise_linear_fit)
   string(REPLACE ";" " " all_sources "${KST_BASE_SOURCES}")
   if(all_sources MATCHES "/${candidate}\\.cpp")
