@@ -125,8 +125,12 @@ void TestSerialPort::nonNumericBaudStillOpens()
     QCOMPARE(port.baudRate.load(), 0);
     QCOMPARE(port.connected.load(), true);
     QCOMPARE(port.connecting.load(), 0);
+#ifdef Q_OS_LINUX
     // Qt on Linux refuses the rate 0 and records it as an unsupported operation.
+    QCOMPARE(port.lastSerialError.load(), int(QSerialPort::UnsupportedOperationError));
+#else
     QVERIFY(port.lastSerialError.load() != SERIAL_NOT_OPENED);
+#endif
 }
 
 void TestSerialPort::reconnectMovesToSecondLine()
