@@ -1,2 +1,12 @@
-# Sources of this area (filled in as the classes are written).
-list(APPEND KST_BASE_SOURCES)
+# Motion and calibration math: wave generator, line helpers, stroke normalisation and
+# the piecewise linear fit.
+list(APPEND KST_BASE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/wave_generate.h
+  ${CMAKE_CURRENT_LIST_DIR}/wave_generate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineHelpers.h
+  ${CMAKE_CURRENT_LIST_DIR}/LineHelpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StrokeNormalization.h
+  ${CMAKE_CURRENT_LIST_DIR}/StrokeNormalization.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/c_piecewise_linear_fit.h
+  ${CMAKE_CURRENT_LIST_DIR}/c_piecewise_linear_fit.cpp
+)
