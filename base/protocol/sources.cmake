@@ -12,3 +12,7 @@ list(APPEND KST_BASE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_TM07_BLE_Transmission_protocol.h
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_TM07_BLE_Transmission_protocol.cpp
 )
+list(APPEND KST_BASE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CSerial_Modbus_protocol.h
+  ${CMAKE_CURRENT_LIST_DIR}/CSerial_Modbus_protocol.cpp
+)

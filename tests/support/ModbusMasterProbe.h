@@ -1,0 +1,18 @@
+#pragma once
+// The bytes libmodbus itself sends as an RTU master for one request, read from the
+// far end of a pseudo-terminal; the request gets no answer and times out quickly.
+
+#ifdef KST_HAVE_LIBMODBUS
+
+#include <QByteArray>
+#include <QVector>
+
+class ModbusMasterProbe
+{
+public:
+    static QByteArray readRegisters(int slaveId, int address, int count);
+    static QByteArray writeRegister(int slaveId, int address, quint16 value);
+    static QByteArray writeRegisters(int slaveId, int address, const QVector<quint16>& values);
+};
+
+#endif
