@@ -1,7 +1,7 @@
 # The two libraries link against Qt and the system only, and export what they should.
 set(KST_LINK_CLASSES CComm_port_Base CSerialPort CKestro_device_Base
     CSerial_KestroRobots_protocol_RV CSerial_KestroRobots_protocol1 CSerial_KestroRobots_protocol2
-    CSerial_CAN_USB_protocol CSerial_TM07_BLE_Transmission_protocol
+    CSerial_CAN_USB_protocol CSerial_TM07_BLE_Transmission_protocol CSerial_Modbus_protocol
     normalization_at_stroke inverse_normalization_at_stroke)
 set(KST_BASE_ONLY EventProcessingWait get_y_at_x_corordinatesBothEnds get_x_at_y_corordinatesBothEnds)
 foreach(candidate CChart_Kst ChartView CParaTable_Kst wave_generate c_piecewise_linear_fit)
