@@ -1,0 +1,108 @@
+#pragma once
+// A drive object bound to the RV codec on one end of a pty pair, with the simulated
+// drive on the other. The codec and the drive live either in the test's thread or,
+// as in the program, together in a worker thread reached by blocking queued calls.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+#include "CKestro_RV.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
+#include "PtyPair.h"
+#include "SimulatedDrive.h"
+
+class DriveRig
+{
+public:
+    explicit DriveRig(bool threaded, int simId = 1)
+        : threaded_(threaded)
+    {
+        sim = std::make_unique<SimulatedDrive>(pty, simId);
+        codec = new CSerial_KestroRobots_protocol_RV(nullptr);
+        drive = new CKestro_RV(nullptr, codec);
+        if (threaded_) {
+            worker = new QThread;
+            codec->moveToThread(worker);
+            drive->moveToThread(worker);
+            worker->start();
+        }
+    }
+
+    ~DriveRig()
+    {
+        if (threaded_) {
+            CKestro_RV* d = drive;
+            CSerial_KestroRobots_protocol_RV* c = codec;
+            QMetaObject::invokeMethod(codec, [d, c] { delete d; delete c; }, Qt::BlockingQueuedConnection);
+            worker->quit();
+            worker->wait();
+            delete worker;
+        } else {
+            delete drive;
+            delete codec;
+        }
+    }
+
+    Qt::ConnectionType call() const { return threaded_ ? Qt::BlockingQueuedConnection : Qt::DirectConnection; }
+    bool threaded() const { return threaded_; }
+
+    // Opens the slave side the way the search dialogs do (in the codec's thread).
+    bool open(int baud = 115200)
+    {
+        const QString para = pty.slavePath() + QLatin1Char(',') + QString::number(baud);
+        QMetaObject::invokeMethod(codec, "Connect", call(), Q_ARG(QString, para));
+        return codec->connected;
+    }
+
+    // Runs f in the drive's thread and waits for it.
+    template <typename F>
+    void inDrive(F f)
+    {
+        if (threaded_)
+            QMetaObject::invokeMethod(drive, f, Qt::BlockingQueuedConnection);
+        else
+            f();
+    }
+
+    // Lets queued writes out (same-thread case) until the simulated drive logged `count`.
+    bool waitForRequests(int count, int timeoutMs = 2000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (sim->requestCount() < count && clock.elapsed() < timeoutMs) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return sim->requestCount() >= count;
+    }
+
+    // Processes events for ms milliseconds (replies reach a same-thread drive).
+    static void settle(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    }
+
+    PtyPair pty;
+    std::unique_ptr<SimulatedDrive> sim;
+    CSerial_KestroRobots_protocol_RV* codec = nullptr;
+    CKestro_RV* drive = nullptr;
+    QThread* worker = nullptr;
+
+private:
+    bool threaded_;
+};
+
+// Request frame as the drive must send it, from its hex text.
+inline QByteArray hexFrame(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}

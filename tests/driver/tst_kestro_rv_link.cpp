@@ -1,0 +1,866 @@
+// Link state and the blocking operations over the pty, with the drive object in the
+// test's thread and, as in the program, in a worker thread reached by blocking queued
+// calls: repeats and time limits, reply matching, the link tests, ID changes, the
+// parameter table's operations, and the nesting of waits.
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <ctime>
+
+#include "DriveRig.h"
+
+namespace {
+qint64 threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void addModes()
+{
+    QTest::addColumn<bool>("threaded");
+}
+
+bool blockingRead(DriveRig& rig, int type, int add, int num, int timeout)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, "operateRegister_block", rig.call(), Q_ARG(int, type), Q_ARG(int, add),
+                              Q_ARG(int, num), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+bool linkTest(DriveRig& rig, const char* slot, int timeout)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, slot, rig.call(), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+bool setId(DriveRig& rig, int id)
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(rig.drive, "SetID", rig.call(), Q_RETURN_ARG(bool, ok), Q_ARG(int, id));
+    return ok;
+}
+
+int readRegister(DriveRig& rig, short add)
+{
+    int r = -1;
+    QMetaObject::invokeMethod(rig.drive, "ReadRegister", rig.call(), Q_ARG(short, add), Q_ARG(short, 2),
+                              Q_ARG(int*, &r));
+    return r;
+}
+
+int writeRegister(DriveRig& rig, short add, QByteArray bytes)
+{
+    int r = -1;
+    QMetaObject::invokeMethod(rig.drive, "writeRegister", rig.call(), Q_ARG(short, add),
+                              Q_ARG(quint8*, reinterpret_cast<quint8*>(bytes.data())), Q_ARG(short, short(bytes.size())),
+                              Q_ARG(int*, &r));
+    return r;
+}
+
+bool readAll(DriveRig& rig)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, "readAllPara", rig.call(), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+QList<SimulatedRequest> requestsWith(const SimulatedDrive& sim, int cmd)
+{
+    QList<SimulatedRequest> out;
+    for (const SimulatedRequest& r : sim.requests())
+        if (r.cmd == cmd)
+            out << r;
+    return out;
+}
+}
+
+// Stands in for the parameter table: its signals reach the drive by signature text.
+class TableStandIn : public QObject
+{
+    Q_OBJECT
+signals:
+    void readPara(bool*);
+    void readParaRequest_Signal(short, qint16*);
+    void ReadSingleRegister_Signal(short, short, int*);
+    void WriteSingleRegister_Signal(short, quint8*, short, int*);
+    void GetRegisterValue_Signal(short, quint8*, short);
+    void SavePara_Signal();
+    void PIDPara_Lock(bool);
+
+public slots:
+    void paraTableUpdated(short num, quint8** pointers)
+    {
+        rows.clear();
+        for (int i = 0; i < num; ++i)
+            rows << *pointers[i];
+        ++updates;
+    }
+    void update_StringSN(QString text)
+    {
+        sn = text;
+        snBeforeRows = updates == 0;
+    }
+
+public:
+    QList<int> rows;
+    int updates = 0;
+    QString sn;
+    bool snBeforeRows = false;
+};
+
+class TestKestroRvLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkStateRules();
+    void unansweredRepeats_data();
+    void unansweredRepeats();
+    void zeroTimeoutSendsNothing_data();
+    void zeroTimeoutSendsNothing();
+    void answeredRead_data();
+    void answeredRead();
+    void replyMatching_data();
+    void replyMatching();
+    void staleFrameIsNotTheAnswer();
+    void writeAckDoesNotAnswerRead();
+    void onlyTheLastFrameCounts();
+    void linkTestFindsDrive_data();
+    void linkTestFindsDrive();
+    void unansweredLinkTest_data();
+    void unansweredLinkTest();
+    void linkTestWithPortClosed();
+    void probesStayIntactAroundNestedRequests();
+    void wrongBaudIsNotAnswered();
+    void setSearchId();
+    void registerReadGate_data();
+    void registerReadGate();
+    void registerWrite_data();
+    void registerWrite();
+    void getRegisterValue_data();
+    void getRegisterValue();
+    void readAllParameters_data();
+    void readAllParameters();
+    void readAllReportsSilentBlock_data();
+    void readAllReportsSilentBlock();
+    void readAllRefusedWhenSilent();
+    void setIdOnTheWire_data();
+    void setIdOnTheWire();
+    void setIdUnanswered();
+    void invalidIdsRefused_data();
+    void invalidIdsRefused();
+    void parameterRequest_data();
+    void parameterRequest();
+    void busySurvivesNesting();
+    void saveWindowNestedInBlockingOperation();
+    void tableConnectionsBySignature();
+    void sleepLastsAndDoesNotSpin();
+};
+
+void TestKestroRvLink::linkStateRules()
+{
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    CKestro_RV drive(nullptr, &codec);
+    QVERIFY(!drive.isConnected());
+    drive.missedReplies = 50;
+    QVERIFY(drive.isConnected());
+    QVERIFY(drive.isAllowedToOperate());
+    drive.missedReplies = 51;
+    QVERIFY(!drive.isConnected());
+    drive.missedReplies = 0;
+    drive.busy = true;
+    QVERIFY(drive.isConnected());
+    QVERIFY(!drive.isAllowedToOperate());
+}
+
+void TestKestroRvLink::unansweredRepeats_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("requests");
+    for (bool threaded : {false, true}) {
+        const char* mode = threaded ? "worker" : "same thread";
+        QTest::addRow("%s 200 ms", mode) << threaded << 200 << 7;
+        QTest::addRow("%s 100 ms", mode) << threaded << 100 << 4;
+        QTest::addRow("%s 80 ms", mode) << threaded << 80 << 3;
+    }
+}
+
+void TestKestroRvLink::unansweredRepeats()
+{
+    QFETCH(bool, threaded);
+    QFETCH(int, timeout);
+    QFETCH(int, requests);
+    DriveRig rig(threaded);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 3;
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = blockingRead(rig, 1, 4, 2, timeout);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(!ok);
+    QCOMPARE(rig.drive->missedReplies.load(), 3 + requests);
+    QVERIFY(!rig.drive->busy);
+    const int expectedMs = requests * 30;
+    QVERIFY2(elapsed >= expectedMs && elapsed < expectedMs + 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY(rig.waitForRequests(requests));
+    rig.settle(30);
+    QCOMPARE(rig.sim->requestCount(), requests);
+    for (const SimulatedRequest& r : rig.sim->requests())
+        QCOMPARE(r.raw.toHex(), QByteArray("55aa03010104020b"));
+}
+
+void TestKestroRvLink::zeroTimeoutSendsNothing_data()
+{
+    addModes();
+    QTest::newRow("same thread") << false;
+    QTest::newRow("worker") << true;
+}
+
+void TestKestroRvLink::zeroTimeoutSendsNothing()
+{
+    QFETCH(bool, threaded);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QVERIFY(!blockingRead(rig, 1, 4, 2, 0));
+    QVERIFY(!linkTest(rig, "test_comm", 0));
+    rig.settle(50);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::answeredRead_data()
+{
+    addModes();
+    QTest::newRow("same thread") << false;
+    QTest::newRow("worker") << true;
+}
+
+void TestKestroRvLink::answeredRead()
+{
+    QFETCH(bool, threaded);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(blockingRead(rig, 1, 4, 8, 200));
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(rig.sim->requestCount(), 1);
+    QCOMPARE(rig.drive->missedReplies.load(), 0);
+    QVERIFY(!rig.drive->busy);
+    const QByteArray regs = rig.sim->registers();
+    for (int i = 4; i < 12; ++i)
+        QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+}
+
+void TestKestroRvLink::replyMatching_data()
+{
+    QTest::addColumn<int>("answerAs");
+    QTest::addColumn<int>("pendingId");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("deviceId") << -1 << 1 << true;
+    QTest::newRow("pendingId") << 9 << 9 << true;
+    QTest::newRow("another drive") << 5 << 9 << false;
+}
+
+void TestKestroRvLink::replyMatching()
+{
+    QFETCH(int, answerAs);
+    QFETCH(int, pendingId);
+    QFETCH(bool, accepted);
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.sim->setAnswerAsId(answerAs);
+    rig.drive->pendingId = qint16(pendingId);
+    QCOMPARE(blockingRead(rig, 1, 24, 2, 100), accepted);
+}
+
+void TestKestroRvLink::staleFrameIsNotTheAnswer()
+{
+    // A matching frame that arrived before the request, and a write that the closed
+    // port dropped (so the fields were not reset), must not pass for an answer.
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.codec->connected = false;
+    rig.codec->frameDeviceAdd = 1;
+    rig.codec->frameTypeCmd = 1;
+    rig.codec->frameRegAdd = 4;
+    QVERIFY(!blockingRead(rig, 1, 4, 2, 60));
+}
+
+void TestKestroRvLink::writeAckDoesNotAnswerRead()
+{
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.sim->setMuted(true);
+    QTimer ack;
+    QObject::connect(&ack, &QTimer::timeout, [&] {
+        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("010204")));
+    });
+    ack.start(5);
+    const bool ok = blockingRead(rig, 1, 4, 2, 120);
+    ack.stop();
+    QVERIFY(!ok);
+    QCOMPARE(rig.drive->missedReplies.load() <= 1, true); // the acknowledgements still count as frames
+}
+
+void TestKestroRvLink::onlyTheLastFrameCounts()
+{
+    // The drive answers every read, but status replies keep arriving after the answer:
+    // the frame seen at each check is a status reply, so the read is repeated.
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    QTimer chatter;
+    QObject::connect(&chatter, &QTimer::timeout, [&] {
+        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("012000") + QByteArray(15, 0)));
+    });
+    chatter.start(3);
+    const bool ok = blockingRead(rig, 1, 4, 2, 200);
+    chatter.stop();
+    QVERIFY(!ok);
+    QCOMPARE(requestsWith(*rig.sim, 1).size(), 7);
+}
+
+void TestKestroRvLink::linkTestFindsDrive_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<bool>("broadcast");
+    QTest::newRow("broadcast, same thread") << false << true;
+    QTest::newRow("broadcast, worker") << true << true;
+    QTest::newRow("to ID 7, worker") << true << false;
+}
+
+void TestKestroRvLink::linkTestFindsDrive()
+{
+    QFETCH(bool, threaded);
+    QFETCH(bool, broadcast);
+    DriveRig rig(threaded, 7);
+    QVERIFY(rig.open());
+    if (!broadcast)
+        rig.drive->deviceId = 7;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(linkTest(rig, broadcast ? "test_comm_broadcast" : "test_comm", 400));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 50 && elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(int(rig.drive->deviceId), 7);
+    QCOMPARE(rig.drive->missedReplies.load(), 0);
+    QVERIFY(!rig.drive->busy);
+    QVERIFY(!rig.drive->searching);
+    QCOMPARE(rig.sim->requests().at(0).raw.toHex(),
+             QByteArray(broadcast ? "55aa03ff0104181f" : "55aa030701041827"));
+    // The probe's reply fills registers 4 to 27.
+    const QByteArray regs = rig.sim->registers(7);
+    for (int i = 4; i < 28; ++i)
+        QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+}
+
+void TestKestroRvLink::unansweredLinkTest_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("probes");
+    QTest::newRow("400 ms, worker") << true << 400 << 8;
+    QTest::newRow("100 ms, same thread") << false << 100 << 2;
+}
+
+void TestKestroRvLink::unansweredLinkTest()
+{
+    QFETCH(bool, threaded);
+    QFETCH(int, timeout);
+    QFETCH(int, probes);
+    DriveRig rig(threaded);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!linkTest(rig, "test_comm", timeout));
+    QVERIFY(clock.elapsed() >= timeout);
+    QCOMPARE(rig.drive->missedReplies.load(), 2000); // probes are not counted
+    QVERIFY(!rig.drive->isAllowedToOperate());
+    QVERIFY(rig.waitForRequests(probes));
+    rig.settle(30);
+    QCOMPARE(rig.sim->requestCount(), probes);
+}
+
+void TestKestroRvLink::linkTestWithPortClosed()
+{
+    DriveRig rig(false);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!linkTest(rig, "test_comm", 200));
+    QVERIFY(clock.elapsed() >= 200);
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::probesStayIntactAroundNestedRequests()
+{
+    DriveRig rig(false);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    // A pacer command runs nested inside the test's waits and refills sendData.
+    QTimer::singleShot(60, rig.drive, [&] { rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_POS, 1000); });
+    QVERIFY(!linkTest(rig, "test_comm", 250));
+    rig.settle(30);
+    const QList<SimulatedRequest> probes = requestsWith(*rig.sim, 0x01);
+    QCOMPARE(probes.size(), 5);
+    for (const SimulatedRequest& p : probes)
+        QCOMPARE(p.raw.toHex(), QByteArray("55aa030101041821"));
+    QCOMPARE(requestsWith(*rig.sim, 0x21).size(), 1);
+}
+
+void TestKestroRvLink::wrongBaudIsNotAnswered()
+{
+    DriveRig rig(true);
+    rig.sim->setBaudCode(3); // the drive listens at 921600
+    QVERIFY(rig.open(115200));
+    QVERIFY(!linkTest(rig, "test_comm_broadcast", 150));
+    QVERIFY(rig.sim->wrongBaudRequests() >= 1);
+    QVERIFY(rig.open(921600));
+    QVERIFY(rig.pty.waitForBaudRate(921600, 1000));
+    QVERIFY(linkTest(rig, "test_comm_broadcast", 150));
+}
+
+void TestKestroRvLink::setSearchId()
+{
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    CKestro_RV drive(nullptr, &codec);
+    drive.SetSearchID(0x10023);
+    QCOMPARE(int(drive.deviceId), 0x23);
+    QCOMPARE(drive.missedReplies.load(), 0);
+}
+
+void TestKestroRvLink::registerReadGate_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<int>("missed");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<int>("result");
+    QTest::newRow("51 missed") << true << 51 << true << false << 0;
+    QTest::newRow("50 missed, answered") << true << 50 << true << false << 1;
+    QTest::newRow("50 missed, same thread") << false << 50 << true << false << 1;
+    QTest::newRow("port closed") << true << 0 << false << false << 0;
+    QTest::newRow("no answer") << true << 0 << true << true << 2;
+}
+
+void TestKestroRvLink::registerReadGate()
+{
+    QFETCH(bool, threaded);
+    QFETCH(int, missed);
+    QFETCH(bool, portOpen);
+    QFETCH(bool, muted);
+    QFETCH(int, result);
+    DriveRig rig(threaded);
+    rig.sim->setMuted(muted);
+    if (portOpen)
+        QVERIFY(rig.open());
+    rig.drive->missedReplies = missed;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(readRegister(rig, 90), result);
+    if (result == 0) {
+        QVERIFY(clock.elapsed() < 25);
+        rig.settle(30);
+        QCOMPARE(rig.sim->requestCount(), 0);
+    }
+    if (result == 1) {
+        QCOMPARE(rig.sim->requests().at(0).raw.toHex(), QByteArray("55aa0301015a0261"));
+        QCOMPARE(int(rig.drive->registerImage[90]), 120);
+    }
+}
+
+void TestKestroRvLink::registerWrite_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<int>("add");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("P, worker") << true << 90 << QByteArray::fromHex("C800") << 1 << true;
+    QTest::newRow("P, same thread") << false << 90 << QByteArray::fromHex("C800") << 1 << true;
+    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("07") << 1 << true;
+    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("0708") << 2 << false;
+    QTest::newRow("below the image") << true << -1 << QByteArray::fromHex("07") << 2 << false;
+}
+
+void TestKestroRvLink::registerWrite()
+{
+    QFETCH(bool, threaded);
+    QFETCH(int, add);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    QFETCH(bool, sent);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QCOMPARE(writeRegister(rig, short(add), bytes), result);
+    rig.settle(30);
+    QCOMPARE(rig.sim->requestCount() > 0, sent);
+    if (sent) {
+        QCOMPARE(rig.sim->requests().at(0).data.toHex(), bytes.toHex());
+        QCOMPARE(rig.sim->registers().mid(add, bytes.size()).toHex(), bytes.toHex());
+        QCOMPARE(int(rig.drive->registerImage[add]), int(quint8(bytes.at(0))));
+    }
+}
+
+void TestKestroRvLink::getRegisterValue_data()
+{
+    QTest::addColumn<int>("add");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("inside") << 10 << 3 << QByteArray::fromHex("0a0b0c");
+    QTest::newRow("past the end") << 254 << 4 << QByteArray::fromHex("fe ff 00 00");
+    QTest::newRow("before the start") << -2 << 3 << QByteArray::fromHex("000000");
+    QTest::newRow("nothing") << 10 << 0 << QByteArray();
+}
+
+void TestKestroRvLink::getRegisterValue()
+{
+    QFETCH(int, add);
+    QFETCH(int, length);
+    QFETCH(QByteArray, expected);
+    DriveRig rig(true);
+    rig.inDrive([&] {
+        for (int i = 0; i < 256; ++i)
+            rig.drive->registerImage[i] = quint8(i);
+        rig.drive->busy = true; // a flag left standing is cleared
+    });
+    QByteArray buffer(8, char(0x5A));
+    QMetaObject::invokeMethod(rig.drive, "GetRegisterValue", Qt::BlockingQueuedConnection, Q_ARG(short, short(add)),
+                              Q_ARG(quint8*, reinterpret_cast<quint8*>(buffer.data())), Q_ARG(short, short(length)));
+    QByteArray want = expected;
+    if (add == -2)
+        want[2] = 0; // register 0
+    QCOMPARE(buffer.left(length).toHex(), want.toHex());
+    QCOMPARE(buffer.at(length), char(0x5A));
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::readAllParameters_data()
+{
+    addModes();
+    QTest::newRow("same thread") << false;
+    QTest::newRow("worker") << true;
+}
+
+void TestKestroRvLink::readAllParameters()
+{
+    QFETCH(bool, threaded);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(readAll(rig));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 100 + 11 * 30 && elapsed < 3000, qPrintable(QString::number(elapsed)));
+    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    QCOMPARE(reqs.size(), 11);
+    const int blocks[11][2] = {{2, 2}, {4, 2}, {6, 6}, {12, 2}, {24, 10}, {49, 2}, {67, 4}, {80, 2}, {88, 6}, {96, 4}, {100, 2}};
+    const QByteArray regs = rig.sim->registers();
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(reqs.at(i).cmd, 1);
+        QCOMPARE(reqs.at(i).reg, blocks[i][0]);
+        QCOMPARE(reqs.at(i).data, QByteArray(1, char(blocks[i][1])));
+        for (int b = 0; b < blocks[i][1]; ++b)
+            QCOMPARE(int(rig.drive->registerImage[blocks[i][0] + b]), int(quint8(regs.at(blocks[i][0] + b))));
+    }
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::readAllReportsSilentBlock_data()
+{
+    addModes();
+    QTest::newRow("same thread") << false;
+    QTest::newRow("worker") << true;
+}
+
+void TestKestroRvLink::readAllReportsSilentBlock()
+{
+    QFETCH(bool, threaded);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.sim->setRequestFilter([](const SimulatedRequest& r) { return !(r.cmd == 1 && r.reg == 49); });
+    rig.drive->missedReplies = 0;
+    QVERIFY(!readAll(rig));
+    QCOMPARE(requestsWith(*rig.sim, 1).size(), 10 + 3); // the silent block is asked three times
+    // Every block that answered still reached the image, also after the silent one.
+    QCOMPARE(int(rig.drive->registerImage[69]), int(quint8(rig.sim->registers().at(69))));
+    QCOMPARE(int(rig.drive->registerImage[100]), 60);
+    QCOMPARE(int(rig.drive->registerImage[49]), 0);
+}
+
+void TestKestroRvLink::readAllRefusedWhenSilent()
+{
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 10;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!readAll(rig));
+    QVERIFY(clock.elapsed() >= 100 && clock.elapsed() < 1000);
+    rig.settle(30);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::setIdOnTheWire_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<bool>("viaWriteRegister");
+    QTest::newRow("SetID, worker") << true << false;
+    QTest::newRow("SetID, same thread") << false << false;
+    QTest::newRow("writeRegister 2, worker") << true << true;
+}
+
+void TestKestroRvLink::setIdOnTheWire()
+{
+    QFETCH(bool, threaded);
+    QFETCH(bool, viaWriteRegister);
+    DriveRig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    if (viaWriteRegister)
+        QCOMPARE(writeRegister(rig, 2, QByteArray::fromHex("09")), 1);
+    else
+        QVERIFY(setId(rig, 9));
+    QCOMPARE(int(rig.drive->deviceId), 9);
+    QCOMPARE(int(rig.drive->pendingId), 9);
+    QVERIFY(!rig.drive->busy);
+    QCOMPARE(rig.sim->driveIds(), QList<int>{9});
+    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    QCOMPARE(reqs.size(), 2);
+    QCOMPARE(reqs.at(0).raw.toHex(), QByteArray("55aa030102020911")); // to the old ID
+    QCOMPARE(reqs.at(1).raw.toHex(), QByteArray("55aa030901020110")); // read back under the new one
+    QVERIFY(reqs.at(1).timeMs - reqs.at(0).timeMs >= 45);
+}
+
+void TestKestroRvLink::setIdUnanswered()
+{
+    DriveRig rig(true);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    QVERIFY(!setId(rig, 5));
+    QCOMPARE(int(rig.drive->deviceId), 1);
+    QCOMPARE(int(rig.drive->pendingId), 5);
+    QVERIFY(!rig.drive->busy);
+    QCOMPARE(rig.sim->requestCount(), 1 + 7);
+}
+
+void TestKestroRvLink::invalidIdsRefused_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("viaWriteRegister");
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("255 broadcast") << 255 << false;
+    QTest::newRow("300") << 300 << false;
+    QTest::newRow("-1") << -1 << false;
+    QTest::newRow("write 0") << 0 << true;
+    QTest::newRow("write 255") << 255 << true;
+}
+
+void TestKestroRvLink::invalidIdsRefused()
+{
+    QFETCH(int, id);
+    QFETCH(bool, viaWriteRegister);
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    if (viaWriteRegister)
+        QCOMPARE(writeRegister(rig, 2, QByteArray(1, char(id))), 2);
+    else
+        QVERIFY(!setId(rig, id));
+    rig.settle(30);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QCOMPARE(int(rig.drive->deviceId), 1);
+    QCOMPARE(int(rig.drive->registerImage[2]), 0);
+}
+
+void TestKestroRvLink::parameterRequest_data()
+{
+    QTest::addColumn<QList<int>>("addresses");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("sn");
+    QTest::newRow("2 6 12") << QList<int>{2, 6, 12} << 3 << true;
+    QTest::newRow("no serial number") << QList<int>{2, 12} << 2 << false;
+    QTest::newRow("outside the image") << QList<int>{300, -1, 12} << 3 << false;
+    QTest::newRow("150 rows capped") << QList<int>() << 100 << false;
+}
+
+void TestKestroRvLink::parameterRequest()
+{
+    QFETCH(QList<int>, addresses);
+    QFETCH(int, rows);
+    QFETCH(bool, sn);
+    if (addresses.isEmpty())
+        for (int i = 0; i < 150; ++i)
+            addresses << 12;
+    QVector<qint16> table;
+    for (int a : addresses)
+        table << qint16(a);
+
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    CKestro_RV drive(nullptr, &codec);
+    for (int i = 0; i < 256; ++i)
+        drive.registerImage[i] = quint8(i);
+    drive.registerImage[6] = 0x02;
+    drive.registerImage[7] = 0x11;
+    drive.registerImage[8] = 0xE9;
+    drive.registerImage[9] = 0x06;
+    drive.registerImage[10] = 0x2A;
+    drive.registerImage[11] = 0x00;
+    QSignalSpy order(&drive, SIGNAL(update_StringSN(QString)));
+    QList<QString> emitted;
+    QObject::connect(&drive, &CKestro_RV::update_StringSN, [&](QString) { emitted << "sn"; });
+    short emittedRows = -1;
+    quint8** pointers = nullptr;
+    QObject::connect(&drive, &CKestro_RV::paraTableUpdated, [&](short n, quint8** p) {
+        emitted << "rows";
+        emittedRows = n;
+        pointers = p;
+    });
+    drive.readParaRequest(short(table.size()), table.data());
+    QCOMPARE(emitted.count("rows"), 1);
+    QCOMPARE(emittedRows, short(rows));
+    QVERIFY(pointers == drive.paraPointers);
+    for (int i = 0; i < rows; ++i) {
+        const int a = addresses.at(i);
+        if (a >= 0 && a < 256)
+            QVERIFY(pointers[i] == &drive.registerImage[a]);
+        else
+            QCOMPARE(int(*pointers[i]), 0);
+    }
+    QCOMPARE(order.count(), sn ? 1 : 0);
+    if (sn) {
+        QCOMPARE(order.at(0).at(0).toString(), QStringLiteral("RVS1606-2021.7.9-42"));
+        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
+    }
+}
+
+void TestKestroRvLink::busySurvivesNesting()
+{
+    DriveRig rig(false);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    bool busyAfterInner = false;
+    bool innerRan = false;
+    // A blocking call that arrives while the outer one waits runs nested inside it.
+    QTimer::singleShot(40, rig.drive, [&] {
+        bool ok = true;
+        rig.drive->operateRegister_block(1, 12, 2, 60, &ok);
+        innerRan = !ok;
+        busyAfterInner = rig.drive->busy;
+    });
+    QVERIFY(!blockingRead(rig, 1, 4, 2, 240));
+    QVERIFY(innerRan);
+    QVERIFY(busyAfterInner);
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::saveWindowNestedInBlockingOperation()
+{
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    rig.sim->setRequestFilter([](const SimulatedRequest& r) { return r.cmd != 1; }); // reads stay silent
+    bool busyAfterSave = false;
+    bool readBlocked = true;
+    QTimer::singleShot(40, rig.drive, [&] {
+        rig.drive->savePara();
+        busyAfterSave = rig.drive->busy;
+        // Still busy: a queued register request is dropped.
+        const int before = rig.sim->requestCount();
+        rig.drive->operateRegister(1, 12, 2);
+        readBlocked = rig.drive->missedReplies == 0 && rig.sim->requestCount() == before;
+    });
+    QSignalSpy saved(rig.drive, SIGNAL(saveParaSuccessSignal()));
+    QVERIFY(!readAll(rig));
+    QVERIFY(busyAfterSave);
+    QVERIFY(readBlocked);
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(!rig.drive->busy);
+}
+
+void TestKestroRvLink::tableConnectionsBySignature()
+{
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    TableStandIn table;
+    const auto blocking = Qt::BlockingQueuedConnection;
+    QVERIFY(QObject::connect(&table, SIGNAL(readPara(bool*)), rig.drive, SLOT(readAllPara(bool*)), blocking));
+    QVERIFY(QObject::connect(&table, SIGNAL(readParaRequest_Signal(short,qint16*)), rig.drive,
+                             SLOT(readParaRequest(short,qint16*)), blocking));
+    QVERIFY(QObject::connect(&table, SIGNAL(ReadSingleRegister_Signal(short,short,int*)), rig.drive,
+                             SLOT(ReadRegister(short,short,int*)), blocking));
+    QVERIFY(QObject::connect(&table, SIGNAL(WriteSingleRegister_Signal(short,quint8*,short,int*)), rig.drive,
+                             SLOT(writeRegister(short,quint8*,short,int*)), blocking));
+    QVERIFY(QObject::connect(&table, SIGNAL(GetRegisterValue_Signal(short,quint8*,short)), rig.drive,
+                             SLOT(GetRegisterValue(short,quint8*,short)), blocking));
+    QVERIFY(QObject::connect(&table, SIGNAL(SavePara_Signal()), rig.drive, SLOT(savePara())));
+    QVERIFY(QObject::connect(&table, SIGNAL(PIDPara_Lock(bool)), rig.drive, SLOT(UnlockPara(bool))));
+    QVERIFY(QObject::connect(rig.drive, SIGNAL(paraTableUpdated(short,quint8**)), &table,
+                             SLOT(paraTableUpdated(short,quint8**))));
+    QVERIFY(QObject::connect(rig.drive, SIGNAL(update_StringSN(QString)), &table, SLOT(update_StringSN(QString))));
+
+    rig.drive->missedReplies = 0;
+    bool ok = false;
+    emit table.readPara(&ok);
+    QVERIFY(ok);
+
+    qint16 rows[] = {2, 6, 12};
+    emit table.readParaRequest_Signal(3, rows);
+    QTRY_COMPARE(table.updates, 1);
+    QCOMPARE(table.rows, (QList<int>{1, 0x02, 2}));
+    QCOMPARE(table.sn, QStringLiteral("RVS1606-2021.7.9-42"));
+    QVERIFY(table.snBeforeRows);
+
+    int result = -1;
+    emit table.ReadSingleRegister_Signal(98, 2, &result);
+    QCOMPARE(result, 1);
+    quint8 value[2] = {};
+    emit table.GetRegisterValue_Signal(98, value, 2);
+    QCOMPARE(value[0] + 256 * value[1], 80);
+
+    quint8 gain[2] = {0x2C, 0x01};
+    result = -1;
+    emit table.WriteSingleRegister_Signal(90, gain, 2, &result);
+    QCOMPARE(result, 1);
+    QCOMPARE(int(rig.sim->registerWord(90)), 300);
+
+    QSignalSpy saved(rig.drive, SIGNAL(saveParaSuccessSignal()));
+    emit table.SavePara_Signal();
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(int(quint8(rig.sim->storedRegisters().at(90))), 0x2C);
+    emit table.PIDPara_Lock(false);
+    QTRY_VERIFY(rig.sim->unit().unlocked);
+}
+
+void TestKestroRvLink::sleepLastsAndDoesNotSpin()
+{
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    CKestro_RV drive(nullptr, &codec);
+    bool ran = false;
+    QTimer::singleShot(100, [&ran] { ran = true; });
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cpu0 = threadCpuMs();
+    drive.Sleep(1000);
+    const qint64 cpu = threadCpuMs() - cpu0;
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(ran);
+    QVERIFY2(elapsed >= 1000 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(cpu < 50, qPrintable(QString::number(cpu)));
+}
+
+QTEST_MAIN(TestKestroRvLink)
+#include "tst_kestro_rv_link.moc"
