@@ -1,0 +1,119 @@
+#include "MessageBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+MessageBoxAnswerer::MessageBoxAnswerer(QObject* parent, int pollMs) : QObject(parent)
+{
+    // The widget dialogs can be found and driven; native ones could not.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    m_timer.setInterval(pollMs);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+    m_timer.start();
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() = default;
+
+void MessageBoxAnswerer::setEnabled(bool on)
+{
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+int MessageBoxAnswerer::messageBoxCount() const
+{
+    int n = 0;
+    for (const Record& r : m_records)
+        n += r.kind == Kind::MessageBox ? 1 : 0;
+    return n;
+}
+
+QStringList MessageBoxAnswerer::texts() const
+{
+    QStringList out;
+    for (const Record& r : m_records)
+        if (r.kind == Kind::MessageBox)
+            out << r.text;
+    return out;
+}
+
+bool MessageBoxAnswerer::waitForCount(int n, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_records.size() < n && !deadline.hasExpired())
+        QTest::qWait(5);
+    return m_records.size() >= n;
+}
+
+void MessageBoxAnswerer::poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        answerMessageBox(box);
+    else if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        answerFileDialog(dialog);
+}
+
+void MessageBoxAnswerer::answerMessageBox(QMessageBox* box)
+{
+    Record r;
+    r.kind = Kind::MessageBox;
+    r.title = box->windowTitle();
+    r.text = box->text();
+    r.icon = box->icon();
+    r.buttons = box->standardButtons();
+    r.parent = box->parentWidget();
+    m_records.append(r);
+
+    QAbstractButton* target = nullptr;
+    if (m_button != QMessageBox::NoButton)
+        target = box->button(m_button);
+    if (!target)
+        target = box->escapeButton();
+    if (!target)
+        target = box->defaultButton();
+    if (!target && !box->buttons().isEmpty())
+        target = box->buttons().first();
+    if (target)
+        target->click();
+    else
+        box->done(0);
+}
+
+void MessageBoxAnswerer::answerFileDialog(QFileDialog* dialog)
+{
+    Record r;
+    r.kind = Kind::FileDialog;
+    r.title = dialog->windowTitle();
+    r.parent = dialog->parentWidget();
+    r.saveDialog = dialog->acceptMode() == QFileDialog::AcceptSave;
+    r.directory = dialog->directory().absolutePath();
+    r.initialSelection = dialog->selectedFiles();
+    r.nameFilters = dialog->nameFilters();
+    const QString name = m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+    r.answeredFile = name;
+    m_records.append(r);
+
+    if (name.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    // Bypasses the dialog's own checks (overwrite question, existence), so tests can hand
+    // it any path, as a user typing a name would.
+    // selectFile leaves the name box alone while it has the focus, which depends on when
+    // the window got activated; the name box is therefore set as well.
+    dialog->selectFile(name);
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(QFileInfo(name).absoluteFilePath());
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Answers the modal message boxes and file dialogs that code under test opens: a timer
+// finds the active modal QMessageBox or QFileDialog, records what it showed and closes it
+// with the button or file name the test asked for.
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class QFileDialog;
+
+class MessageBoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { MessageBox, FileDialog };
+
+    // What one answered dialog showed.
+    struct Record
+    {
+        Kind kind = Kind::MessageBox;
+        QString title;
+        QString text;                                   // message boxes
+        QMessageBox::Icon icon = QMessageBox::NoIcon;   // message boxes
+        QMessageBox::StandardButtons buttons;           // message boxes
+        QWidget* parent = nullptr;                      // parent widget of the dialog
+        bool saveDialog = false;                        // file dialogs: accept mode save
+        QString directory;                              // file dialogs: directory shown
+        QStringList initialSelection;                   // file dialogs: files preselected
+        QStringList nameFilters;                        // file dialogs
+        QString answeredFile;                           // file dialogs: empty when cancelled
+    };
+
+    explicit MessageBoxAnswerer(QObject* parent = nullptr, int pollMs = 10);
+    ~MessageBoxAnswerer() override;
+
+    // Button clicked on message boxes; NoButton (the default) clicks the box's escape or
+    // default button, else the first one.
+    void setButton(QMessageBox::StandardButton button) { m_button = button; }
+
+    // File names given to the next file dialogs, in order; an empty name cancels. With no
+    // queued name a file dialog is cancelled.
+    void queueFileName(const QString& fileName) { m_fileNames.append(fileName); }
+
+    // Stop answering (dialogs stay open) or resume.
+    void setEnabled(bool on);
+
+    const QList<Record>& records() const { return m_records; }
+    int count() const { return m_records.size(); }
+    int messageBoxCount() const;
+    Record last() const { return m_records.isEmpty() ? Record() : m_records.last(); }
+    QStringList texts() const;   // texts of the message boxes answered, in order
+    void clear() { m_records.clear(); }
+
+    // Runs events until at least n dialogs were answered or timeoutMs passed.
+    bool waitForCount(int n, int timeoutMs = 5000);
+
+private slots:
+    void poll();
+
+private:
+    void answerMessageBox(QMessageBox* box);
+    void answerFileDialog(QFileDialog* dialog);
+
+    QTimer m_timer;
+    QMessageBox::StandardButton m_button = QMessageBox::NoButton;
+    QStringList m_fileNames;
+    QList<Record> m_records;
+};
