@@ -139,19 +139,24 @@ void CSerialPort::stepReader(quint8 b)
         parseState = 3;
         break;
     case 3:
-        if (byteCount == expectedLength - 1) {
-            if (b == runningSum)
-                completeFrames.append(rxFrame);
-            parseState = 0;
-        } else {
-            rxFrame.append(static_cast<char>(b));
-            runningSum = static_cast<quint8>(runningSum + b);
-            ++byteCount;
-        }
+        collectFrameByte(b);
         break;
     default:
         parseState = 0;
         break;
+    }
+}
+
+void CSerialPort::collectFrameByte(quint8 b)
+{
+    if (byteCount == expectedLength - 1) {
+        if (b == runningSum)
+            completeFrames.append(rxFrame);
+        parseState = 0;
+    } else {
+        rxFrame.append(static_cast<char>(b));
+        runningSum = static_cast<quint8>(runningSum + b);
+        ++byteCount;
     }
 }
 

@@ -56,6 +56,10 @@ protected:
     // (AA 55 L payload SUM); completed payloads go to completeFrames.
     virtual void stepReader(quint8 b);
 
+    // A payload byte, or the sum byte once byteCount reaches expectedLength - 1: a frame
+    // whose sum matches goes to completeFrames and the reader starts hunting again.
+    void collectFrameByte(quint8 b);
+
     // Appends the 8-bit sum of txFrame[sumFrom..] and hands the frame to writeData.
     void finishAndSendFrame(int sumFrom);
 

@@ -57,15 +57,7 @@ void CSerial_KestroRobots_protocol2::stepReader(quint8 b)
         parseState = 4;
         break;
     case 4:
-        if (byteCount == expectedLength - 1) {
-            if (b == runningSum)
-                completeFrames.append(rxFrame);
-            parseState = 0;
-        } else {
-            rxFrame.append(static_cast<char>(b));
-            runningSum = static_cast<quint8>(runningSum + b);
-            ++byteCount;
-        }
+        collectFrameByte(b);
         break;
     default:
         parseState = 0;

@@ -8,14 +8,11 @@
 
 #include "CKestro_device_Base.h"
 #include "CSerial_Modbus_protocol.h"
+#include "FrameText.h"
 #include "PtyPair.h"
+#include "RecordingDevice.h"
 
 namespace {
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 // Written out independently of the codec, for frames too long to spell out.
 QByteArray withCrc(QByteArray frame)
 {
@@ -30,21 +27,8 @@ QByteArray withCrc(QByteArray frame)
     return frame;
 }
 
-// Each delivered reply as "device,function,register,datahex".
-QStringList describeAll(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << QStringLiteral("%1,%2,%3,%4")
-                   .arg(args.at(0).toInt())
-                   .arg(args.at(1).toInt())
-                   .arg(args.at(2).toInt())
-                   .arg(QString::fromLatin1(args.at(3).toByteArray().toHex().toUpper()));
-    return out;
-}
-
-const QByteArray kReadRequest = hex("01 03 00 00 00 02 C4 0B");
-const QByteArray kReadReply = hex("01 03 04 00 0A 01 02 5A 60");
+const QByteArray kReadRequest = hexBytes("01 03 00 00 00 02 C4 0B");
+const QByteArray kReadReply = hexBytes("01 03 04 00 0A 01 02 5A 60");
 
 // The codec on a fresh pty at 115200.
 struct Line
@@ -57,37 +41,13 @@ struct Line
     bool ok() const { return pty.isValid() && codec.connected && frames.isValid(); }
 
     // Sends the request a reply answers and takes it off the line, as a slave would.
-    void request(int id = 1, int function = 3, int address = 0, const QByteArray& data = hex("02 00"))
+    void request(int id = 1, int function = 3, int address = 0, const QByteArray& data = hexBytes("02 00"))
     {
         codec.writeFrame(id, function, address, data);
         pty.readMasterUntilQuiet(20, 500);
     }
 };
 
-// A minimal drive object: records what reaches it and what the port fields were then.
-class RecordingDevice : public CKestro_device_Base
-{
-public:
-    explicit RecordingDevice(CComm_port_Base* port)
-        : CKestro_device_Base(nullptr, port)
-    {
-    }
-    bool isConnected() override { return true; }
-    bool isAllowedToOperate() override { return true; }
-    void test_comm(int, bool*) override {}
-    void test_comm_broadcast(int, bool*) override {}
-    void operateRegister(int, int, int) override {}
-    void operateRegister_block(int, int, int, int, bool*) override {}
-    void handle_dataSeg(int ID, int type_cmd, int address, QByteArray dataSeg, qlonglong) override
-    {
-        received << QStringLiteral("%1,%2,%3,%4").arg(ID).arg(type_cmd).arg(address)
-                        .arg(QString::fromLatin1(dataSeg.toHex().toUpper()));
-        fieldsSeen << QStringLiteral("%1,%2,%3").arg(p_commPort->frameDeviceAdd.load())
-                          .arg(p_commPort->frameTypeCmd.load()).arg(p_commPort->frameRegAdd.load());
-    }
-    QStringList received;
-    QStringList fieldsSeen;
-};
 }
 
 class TestModbusCodec : public QObject
@@ -115,10 +75,10 @@ void TestModbusCodec::crc_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("expected");
     QTest::newRow("empty") << QByteArray() << 0xFFFF;
-    QTest::newRow("read request") << hex("01 03 00 00 00 02") << 0xC40B;
+    QTest::newRow("read request") << hexBytes("01 03 00 00 00 02") << 0xC40B;
     QTest::newRow("check string") << QByteArray("123456789") << 0x374B;
-    QTest::newRow("write single request") << hex("01 06 00 01 00 03") << 0x980B;
-    QTest::newRow("read reply") << hex("01 03 04 00 0A 01 02") << 0x5A60;
+    QTest::newRow("write single request") << hexBytes("01 06 00 01 00 03") << 0x980B;
+    QTest::newRow("read reply") << hexBytes("01 03 04 00 0A 01 02") << 0x5A60;
 }
 
 void TestModbusCodec::crc()
@@ -135,18 +95,18 @@ void TestModbusCodec::encodesRequests_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("wire");
-    QTest::newRow("read 2 from 0") << 1 << 3 << 0 << hex("02 00") << kReadRequest;
-    QTest::newRow("write 3 to 1") << 1 << 6 << 1 << hex("03 00") << hex("01 06 00 01 00 03 98 0B");
-    QTest::newRow("write 2 from 1") << 1 << 16 << 1 << hex("0A 00 02 01")
-                                    << hex("01 10 00 01 00 02 04 00 0A 01 02 92 30");
-    QTest::newRow("write 3 from 0x80") << 1 << 16 << 0x80 << hex("01 00 02 00 03 00")
-                                       << hex("01 10 00 80 00 03 06 00 01 00 02 00 03 3D 69");
-    QTest::newRow("read, register high byte first") << 1 << 3 << 0x1234 << hex("01") << hex("01 03 12 34 00 01 C0 BC");
-    QTest::newRow("read, no data gives count 0") << 1 << 3 << 0 << QByteArray() << hex("01 03 00 00 00 00 45 CA");
-    QTest::newRow("read, extra data ignored") << 1 << 3 << 0 << hex("02 00 FF") << kReadRequest;
-    QTest::newRow("read from slave 200") << 200 << 3 << 0x80 << hex("0A 00") << hex("C8 03 00 80 00 0A D5 BC");
-    QTest::newRow("write, all bits set") << 1 << 6 << 0xFFFF << hex("CD AB") << hex("01 06 FF FF AB CD 37 4B");
-    QTest::newRow("address low 8 bits only") << 0x1FF << 3 << 0 << hex("01") << hex("FF 03 00 00 00 01 91 D4");
+    QTest::newRow("read 2 from 0") << 1 << 3 << 0 << hexBytes("02 00") << kReadRequest;
+    QTest::newRow("write 3 to 1") << 1 << 6 << 1 << hexBytes("03 00") << hexBytes("01 06 00 01 00 03 98 0B");
+    QTest::newRow("write 2 from 1") << 1 << 16 << 1 << hexBytes("0A 00 02 01")
+                                    << hexBytes("01 10 00 01 00 02 04 00 0A 01 02 92 30");
+    QTest::newRow("write 3 from 0x80") << 1 << 16 << 0x80 << hexBytes("01 00 02 00 03 00")
+                                       << hexBytes("01 10 00 80 00 03 06 00 01 00 02 00 03 3D 69");
+    QTest::newRow("read, register high byte first") << 1 << 3 << 0x1234 << hexBytes("01") << hexBytes("01 03 12 34 00 01 C0 BC");
+    QTest::newRow("read, no data gives count 0") << 1 << 3 << 0 << QByteArray() << hexBytes("01 03 00 00 00 00 45 CA");
+    QTest::newRow("read, extra data ignored") << 1 << 3 << 0 << hexBytes("02 00 FF") << kReadRequest;
+    QTest::newRow("read from slave 200") << 200 << 3 << 0x80 << hexBytes("0A 00") << hexBytes("C8 03 00 80 00 0A D5 BC");
+    QTest::newRow("write, all bits set") << 1 << 6 << 0xFFFF << hexBytes("CD AB") << hexBytes("01 06 FF FF AB CD 37 4B");
+    QTest::newRow("address low 8 bits only") << 0x1FF << 3 << 0 << hexBytes("01") << hexBytes("FF 03 00 00 00 01 91 D4");
 }
 
 void TestModbusCodec::encodesRequests()
@@ -169,10 +129,10 @@ void TestModbusCodec::refusedRequestsSendNothing_data()
 {
     QTest::addColumn<int>("function");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("function 4") << 4 << hex("02 00");
-    QTest::newRow("function 0") << 0 << hex("02 00");
-    QTest::newRow("function 3 with bit 8 set") << 0x103 << hex("02 00");
-    QTest::newRow("16, odd count") << 16 << hex("0A 00 02");
+    QTest::newRow("function 4") << 4 << hexBytes("02 00");
+    QTest::newRow("function 0") << 0 << hexBytes("02 00");
+    QTest::newRow("function 3 with bit 8 set") << 0x103 << hexBytes("02 00");
+    QTest::newRow("16, odd count") << 16 << hexBytes("0A 00 02");
     QTest::newRow("16, no data") << 16 << QByteArray();
     QTest::newRow("16, 124 registers") << 16 << QByteArray(248, char(0x11));
     QTest::newRow("16, 200 registers") << 16 << QByteArray(400, char(0x11));
@@ -207,7 +167,7 @@ void TestModbusCodec::largestWriteMultipleGoesOut()
         data.append(static_cast<char>(i));
     line.codec.writeFrame(7, 16, 0x0102, data);
 
-    QByteArray expected = hex("07 10 01 02 00 7B F6");
+    QByteArray expected = hexBytes("07 10 01 02 00 7B F6");
     for (int i = 0; i < 246; i += 2)
         expected.append(data.at(i + 1)).append(data.at(i));
     expected = withCrc(expected);
@@ -220,28 +180,28 @@ void TestModbusCodec::readsReplies_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("read reply") << kReadReply << QStringList{"1,3,0,000A0102"};
-    QTest::newRow("read reply, last byte changed") << hex("01 03 04 00 0A 01 02 5A 61") << QStringList{};
-    QTest::newRow("read reply, first crc byte changed") << hex("01 03 04 00 0A 01 02 5B 60") << QStringList{};
-    QTest::newRow("read reply, data damaged") << hex("01 03 04 00 0B 01 02 5A 60") << QStringList{};
-    QTest::newRow("read reply, no registers") << hex("02 03 00 D0 F0") << QStringList{"2,3,0,"};
-    QTest::newRow("write single reply") << hex("01 06 00 01 00 03 98 0B") << QStringList{"1,6,1,"};
-    QTest::newRow("write multiple reply") << hex("01 10 00 01 00 02 10 08") << QStringList{"1,16,1,"};
-    QTest::newRow("write multiple reply, bad crc") << hex("01 10 00 01 00 02 10 09") << QStringList{};
-    QTest::newRow("two replies in one read") << kReadReply + hex("01 10 00 01 00 02 10 08")
+    QTest::newRow("read reply, last byte changed") << hexBytes("01 03 04 00 0A 01 02 5A 61") << QStringList{};
+    QTest::newRow("read reply, first crc byte changed") << hexBytes("01 03 04 00 0A 01 02 5B 60") << QStringList{};
+    QTest::newRow("read reply, data damaged") << hexBytes("01 03 04 00 0B 01 02 5A 60") << QStringList{};
+    QTest::newRow("read reply, no registers") << hexBytes("02 03 00 D0 F0") << QStringList{"2,3,0,"};
+    QTest::newRow("write single reply") << hexBytes("01 06 00 01 00 03 98 0B") << QStringList{"1,6,1,"};
+    QTest::newRow("write multiple reply") << hexBytes("01 10 00 01 00 02 10 08") << QStringList{"1,16,1,"};
+    QTest::newRow("write multiple reply, bad crc") << hexBytes("01 10 00 01 00 02 10 09") << QStringList{};
+    QTest::newRow("two replies in one read") << kReadReply + hexBytes("01 10 00 01 00 02 10 08")
                                              << QStringList{"1,3,0,000A0102", "1,16,1,"};
-    QTest::newRow("bad reply, then good") << hex("01 03 04 00 0A 01 02 5A 61") + kReadReply
+    QTest::newRow("bad reply, then good") << hexBytes("01 03 04 00 0A 01 02 5A 61") + kReadReply
                                           << QStringList{"1,3,0,000A0102"};
-    QTest::newRow("slave 200, register 0x80") << hex("C8 06 00 80 12 34 94 CC") << QStringList{"200,6,128,"};
-    QTest::newRow("slave 200, read") << hex("C8 03 04 00 0A 01 02 03 6C") << QStringList{"200,3,0,000A0102"};
-    QTest::newRow("register 0xFFFF unsigned") << hex("01 06 FF FF AB CD 37 4B") << QStringList{"1,6,65535,"};
-    QTest::newRow("exception reply") << hex("01 83 02 C0 F1") << QStringList{};
-    QTest::newRow("exception reply, then good") << hex("01 83 02 C0 F1") + kReadReply
+    QTest::newRow("slave 200, register 0x80") << hexBytes("C8 06 00 80 12 34 94 CC") << QStringList{"200,6,128,"};
+    QTest::newRow("slave 200, read") << hexBytes("C8 03 04 00 0A 01 02 03 6C") << QStringList{"200,3,0,000A0102"};
+    QTest::newRow("register 0xFFFF unsigned") << hexBytes("01 06 FF FF AB CD 37 4B") << QStringList{"1,6,65535,"};
+    QTest::newRow("exception reply") << hexBytes("01 83 02 C0 F1") << QStringList{};
+    QTest::newRow("exception reply, then good") << hexBytes("01 83 02 C0 F1") + kReadReply
                                                 << QStringList{"1,3,0,000A0102"};
-    QTest::newRow("address 0") << hex("00 03 04 00 0A 01 02 4A A0") << QStringList{};
-    QTest::newRow("address 255") << hex("FF 03 04 00 0A 01 02 45 AF") << QStringList{};
-    QTest::newRow("noise before reply") << hex("00 FF 00") + kReadReply << QStringList{"1,3,0,000A0102"};
+    QTest::newRow("address 0") << hexBytes("00 03 04 00 0A 01 02 4A A0") << QStringList{};
+    QTest::newRow("address 255") << hexBytes("FF 03 04 00 0A 01 02 45 AF") << QStringList{};
+    QTest::newRow("noise before reply") << hexBytes("00 FF 00") + kReadReply << QStringList{"1,3,0,000A0102"};
     // 07 looks like an address; the reply's own address then comes as its function code.
-    QTest::newRow("rejected function byte taken as address") << hex("07") + kReadReply
+    QTest::newRow("rejected function byte taken as address") << hexBytes("07") + kReadReply
                                                              << QStringList{"1,3,0,000A0102"};
     QTest::newRow("request echo is not a reply") << kReadRequest << QStringList{};
 }
@@ -258,10 +218,10 @@ void TestModbusCodec::readsReplies()
     // A later reply to a fresh request shows that every byte above has been read.
     QTest::qWait(30);
     line.request();
-    QVERIFY(line.pty.writeMaster(hex("09 10 00 01 00 02 11 40")));
+    QVERIFY(line.pty.writeMaster(hexBytes("09 10 00 01 00 02 11 40")));
     QTRY_COMPARE_WITH_TIMEOUT(line.frames.count(), expected.size() + 1, 2000);
     QTest::qWait(20);
-    QCOMPARE(describeAll(line.frames), expected << QStringLiteral("9,16,1,"));
+    QCOMPARE(framesText(line.frames), expected << QStringLiteral("9,16,1,"));
 }
 
 void TestModbusCodec::splitReplyDeliveredOnce_data()
@@ -273,8 +233,8 @@ void TestModbusCodec::splitReplyDeliveredOnce_data()
     QTest::newRow("read, after count") << kReadReply << 3 << "1,3,0,000A0102";
     QTest::newRow("read, in data") << kReadReply << 5 << "1,3,0,000A0102";
     QTest::newRow("read, between crc bytes") << kReadReply << 8 << "1,3,0,000A0102";
-    QTest::newRow("write multiple, in register") << hex("01 10 00 01 00 02 10 08") << 3 << "1,16,1,";
-    QTest::newRow("write single, before crc") << hex("01 06 00 01 00 03 98 0B") << 6 << "1,6,1,";
+    QTest::newRow("write multiple, in register") << hexBytes("01 10 00 01 00 02 10 08") << 3 << "1,16,1,";
+    QTest::newRow("write single, before crc") << hexBytes("01 06 00 01 00 03 98 0B") << 6 << "1,6,1,";
 }
 
 void TestModbusCodec::splitReplyDeliveredOnce()
@@ -291,14 +251,14 @@ void TestModbusCodec::splitReplyDeliveredOnce()
     QVERIFY(line.pty.writeMaster(reply.mid(cut)));
     QTRY_COMPARE_WITH_TIMEOUT(line.frames.count(), 1, 2000);
     QTest::qWait(30);
-    QCOMPARE(describeAll(line.frames), QStringList{expected});
+    QCOMPARE(framesText(line.frames), QStringList{expected});
 
     // Also byte by byte, straight through the reader.
     line.frames.clear();
     line.request();
     for (const char c : reply)
         line.codec.consumeBytes(QByteArray(1, c));
-    QCOMPARE(describeAll(line.frames), QStringList{expected});
+    QCOMPARE(framesText(line.frames), QStringList{expected});
 }
 
 void TestModbusCodec::newRequestRestartsReader()
@@ -319,13 +279,13 @@ void TestModbusCodec::newRequestRestartsReader()
     line.request();
     QVERIFY(line.pty.writeMaster(kReadReply));
     QTRY_COMPARE_WITH_TIMEOUT(line.frames.count(), 1, 2000);
-    QCOMPARE(describeAll(line.frames), QStringList{"1,3,0,000A0102"});
+    QCOMPARE(framesText(line.frames), QStringList{"1,3,0,000A0102"});
 
     // The restart happens also when the port is not open.
     CSerial_Modbus_protocol offline(nullptr);
     QSignalSpy frames(&offline, &CSerial_Modbus_protocol::receivedFrame);
     offline.consumeBytes(kReadReply.left(5));
-    offline.writeFrame(1, 3, 0, hex("02 00"));
+    offline.writeFrame(1, 3, 0, hexBytes("02 00"));
     offline.consumeBytes(kReadReply.mid(5));
     QCOMPARE(frames.count(), 0);
     offline.consumeBytes(kReadReply.left(5));
@@ -345,7 +305,7 @@ void TestModbusCodec::stampAndFieldsAtEmit()
             });
     line.request();
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    QVERIFY(line.pty.writeMaster(hex("C8 06 00 80 12 34 94 CC") + kReadReply));
+    QVERIFY(line.pty.writeMaster(hexBytes("C8 06 00 80 12 34 94 CC") + kReadReply));
     QTRY_COMPARE_WITH_TIMEOUT(line.frames.count(), 2, 2000);
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
     QCOMPARE(fieldsSeen, (QStringList{"200,6,128", "1,3,0"}));
@@ -367,11 +327,11 @@ void TestModbusCodec::deviceBaseBoundToCodec()
     QVERIFY(line.ok());
     RecordingDevice device(&line.codec);
 
-    emit device.sendFrame(1, 16, 1, hex("0A 00 02 01"));
+    emit device.sendFrame(1, 16, 1, hexBytes("0A 00 02 01"));
     QCOMPARE(line.codec.frameTypeCmd.load(), -1);
-    QCOMPARE(line.pty.readMaster(13, 2000), hex("01 10 00 01 00 02 04 00 0A 01 02 92 30"));
+    QCOMPARE(line.pty.readMaster(13, 2000), hexBytes("01 10 00 01 00 02 04 00 0A 01 02 92 30"));
 
-    QVERIFY(line.pty.writeMaster(hex("01 10 00 01 00 02 10 08") + kReadReply));
+    QVERIFY(line.pty.writeMaster(hexBytes("01 10 00 01 00 02 10 08") + kReadReply));
     QTRY_COMPARE_WITH_TIMEOUT(device.received.size(), 2, 2000);
     QCOMPARE(device.received, (QStringList{"1,16,1,", "1,3,0,000A0102"}));
     QCOMPARE(device.fieldsSeen, (QStringList{"1,16,1", "1,3,0"}));

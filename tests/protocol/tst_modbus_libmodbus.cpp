@@ -7,15 +7,11 @@
 #include <memory>
 
 #include "CSerial_Modbus_protocol.h"
+#include "FrameText.h"
 #include "ModbusMasterProbe.h"
 #include "ModbusSlavePeer.h"
 
 namespace {
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 // Registers low byte first, as the codec takes them.
 QByteArray words(const QVector<quint16>& values)
 {
@@ -25,17 +21,6 @@ QByteArray words(const QVector<quint16>& values)
     return out;
 }
 
-QStringList describeAll(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << QStringLiteral("%1,%2,%3,%4")
-                   .arg(args.at(0).toInt())
-                   .arg(args.at(1).toInt())
-                   .arg(args.at(2).toInt())
-                   .arg(QString::fromLatin1(args.at(3).toByteArray().toHex().toUpper()));
-    return out;
-}
 }
 
 class TestModbusLibmodbus : public QObject
@@ -95,9 +80,9 @@ void TestModbusLibmodbus::readsHoldingRegisters()
 {
     Link link(1, 0, {0x000A, 0x0102, 0xBEEF, 0x8000});
     QVERIFY2(link.start(), qPrintable(link.peer.error()));
-    QVERIFY(link.exchange(1, 3, 0, hex("02 00")));
-    QVERIFY(link.exchange(1, 3, 1, hex("03 00")));
-    QCOMPARE(describeAll(link.frames), (QStringList{"1,3,0,000A0102", "1,3,0,0102BEEF8000"}));
+    QVERIFY(link.exchange(1, 3, 0, hexBytes("02 00")));
+    QVERIFY(link.exchange(1, 3, 1, hexBytes("03 00")));
+    QCOMPARE(framesText(link.frames), (QStringList{"1,3,0,000A0102", "1,3,0,0102BEEF8000"}));
     QCOMPARE(link.codec.frameDeviceAdd.load(), 1);
     QCOMPARE(link.codec.frameTypeCmd.load(), 3);
     QCOMPARE(link.codec.frameRegAdd.load(), 0);
@@ -107,18 +92,18 @@ void TestModbusLibmodbus::writesOneRegister()
 {
     Link link(1, 0, {0, 0, 0});
     QVERIFY2(link.start(), qPrintable(link.peer.error()));
-    QVERIFY(link.exchange(1, 6, 1, hex("03 00")));
-    QVERIFY(link.exchange(1, 6, 2, hex("CD AB")));
+    QVERIFY(link.exchange(1, 6, 1, hexBytes("03 00")));
+    QVERIFY(link.exchange(1, 6, 2, hexBytes("CD AB")));
     QCOMPARE(link.peer.registers(), (QVector<quint16>{0, 0x0003, 0xABCD}));
-    QVERIFY(link.exchange(1, 3, 0, hex("03 00")));
-    QCOMPARE(describeAll(link.frames), (QStringList{"1,6,1,", "1,6,2,", "1,3,0,00000003ABCD"}));
+    QVERIFY(link.exchange(1, 3, 0, hexBytes("03 00")));
+    QCOMPARE(framesText(link.frames), (QStringList{"1,6,1,", "1,6,2,", "1,3,0,00000003ABCD"}));
 }
 
 void TestModbusLibmodbus::writesSeveralRegisters()
 {
     Link link(1, 0, QVector<quint16>(130, 0));
     QVERIFY2(link.start(), qPrintable(link.peer.error()));
-    QVERIFY(link.exchange(1, 16, 1, hex("0A 00 02 01")));
+    QVERIFY(link.exchange(1, 16, 1, hexBytes("0A 00 02 01")));
     QCOMPARE(link.peer.registers().mid(0, 4), (QVector<quint16>{0, 0x000A, 0x0102, 0}));
 
     // The most one request may carry: 123 registers.
@@ -128,7 +113,7 @@ void TestModbusLibmodbus::writesSeveralRegisters()
     QVERIFY(link.exchange(1, 16, 5, words(many)));
     QCOMPARE(link.peer.registers().mid(5, 123), many);
     QVERIFY(link.exchange(1, 3, 5, words({123})));
-    QCOMPARE(describeAll(link.frames).mid(0, 2), (QStringList{"1,16,1,", "1,16,5,"}));
+    QCOMPARE(framesText(link.frames).mid(0, 2), (QStringList{"1,16,1,", "1,16,5,"}));
     QByteArray highFirst;
     for (const quint16 v : many)
         highFirst.append(static_cast<char>(v >> 8)).append(static_cast<char>(v & 0xFF));
@@ -139,10 +124,10 @@ void TestModbusLibmodbus::slave200AtRegister0x80()
 {
     Link link(200, 0x80, {0x1111, 0x2222});
     QVERIFY2(link.start(), qPrintable(link.peer.error()));
-    QVERIFY(link.exchange(200, 6, 0x80, hex("34 12")));
-    QVERIFY(link.exchange(200, 16, 0x81, hex("78 56")));
-    QVERIFY(link.exchange(200, 3, 0x80, hex("02 00")));
-    QCOMPARE(describeAll(link.frames), (QStringList{"200,6,128,", "200,16,129,", "200,3,0,12345678"}));
+    QVERIFY(link.exchange(200, 6, 0x80, hexBytes("34 12")));
+    QVERIFY(link.exchange(200, 16, 0x81, hexBytes("78 56")));
+    QVERIFY(link.exchange(200, 3, 0x80, hexBytes("02 00")));
+    QCOMPARE(framesText(link.frames), (QStringList{"200,6,128,", "200,16,129,", "200,3,0,12345678"}));
     QCOMPARE(link.peer.registers(), (QVector<quint16>{0x1234, 0x5678}));
 }
 
@@ -150,16 +135,16 @@ void TestModbusLibmodbus::readPastMapGivesNothing()
 {
     Link link(1, 0, {1, 2, 3, 4});
     QVERIFY2(link.start(), qPrintable(link.peer.error()));
-    link.codec.writeFrame(1, 3, 2, hex("05 00"));
+    link.codec.writeFrame(1, 3, 2, hexBytes("05 00"));
     // libmodbus answers with an illegal-data-address exception; the codec stays silent.
-    QTRY_VERIFY_WITH_TIMEOUT(link.peer.bytesFromSlave() == hex("01 83 02 C0 F1"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(link.peer.bytesFromSlave() == hexBytes("01 83 02 C0 F1"), 2000);
     QTest::qWait(100);
     QCOMPARE(link.frames.count(), 0);
     QCOMPARE(link.codec.frameTypeCmd.load(), -1);
 
     // The line is still good for the next request.
-    QVERIFY(link.exchange(1, 3, 2, hex("02 00")));
-    QCOMPARE(describeAll(link.frames), QStringList{"1,3,0,00030004"});
+    QVERIFY(link.exchange(1, 3, 2, hexBytes("02 00")));
+    QCOMPARE(framesText(link.frames), QStringList{"1,3,0,00030004"});
 }
 
 void TestModbusLibmodbus::requestBytesMatchLibmodbus_data()

@@ -13,7 +13,9 @@
 #include "CSerial_KestroRobots_protocol2.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "CSerial_TM07_BLE_Transmission_protocol.h"
+#include "FrameText.h"
 #include "PtyPair.h"
+#include "RecordingDevice.h"
 
 namespace {
 enum CodecKind { RV = 0, Protocol1 = 1, Protocol2 = 2 };
@@ -25,29 +27,6 @@ std::unique_ptr<CSerialPort> makeCodec(int kind)
     case Protocol2: return std::make_unique<CSerial_KestroRobots_protocol2>(nullptr);
     default: return std::make_unique<CSerial_KestroRobots_protocol_RV>(nullptr);
     }
-}
-
-// Each delivered frame as "device,cmd,reg,datahex".
-QString describe(const QList<QVariant>& args)
-{
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(args.at(0).toInt())
-        .arg(args.at(1).toInt())
-        .arg(args.at(2).toInt())
-        .arg(QString::fromLatin1(args.at(3).toByteArray().toHex().toUpper()));
-}
-
-QStringList describeAll(const QSignalSpy& spy)
-{
-    QStringList out;
-    for (const QList<QVariant>& args : spy)
-        out << describe(args);
-    return out;
-}
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
 // Connects a codec to a fresh pty at 115200.
@@ -66,30 +45,6 @@ struct Line
     bool ok() const { return pty.isValid() && codec->connected && frames->isValid(); }
 };
 
-// A minimal drive object: records what reaches it and what the port fields were then.
-class RecordingDevice : public CKestro_device_Base
-{
-public:
-    explicit RecordingDevice(CComm_port_Base* port)
-        : CKestro_device_Base(nullptr, port)
-    {
-    }
-    bool isConnected() override { return true; }
-    bool isAllowedToOperate() override { return true; }
-    void test_comm(int, bool*) override {}
-    void test_comm_broadcast(int, bool*) override {}
-    void operateRegister(int, int, int) override {}
-    void operateRegister_block(int, int, int, int, bool*) override {}
-    void handle_dataSeg(int ID, int type_cmd, int address, QByteArray dataSeg, qlonglong) override
-    {
-        received << QStringLiteral("%1,%2,%3,%4").arg(ID).arg(type_cmd).arg(address)
-                        .arg(QString::fromLatin1(dataSeg.toHex().toUpper()));
-        fieldsSeen << QStringLiteral("%1,%2,%3").arg(p_commPort->frameDeviceAdd.load())
-                          .arg(p_commPort->frameTypeCmd.load()).arg(p_commPort->frameRegAdd.load());
-    }
-    QStringList received;
-    QStringList fieldsSeen;
-};
 }
 
 class TestRvCodec : public QObject
@@ -118,16 +73,16 @@ void TestRvCodec::encodesRequests_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QByteArray>("wire");
-    QTest::newRow("rv read reg 4") << int(RV) << 1 << 0x01 << 4 << hex("18") << hex("55 AA 03 01 01 04 18 21");
-    QTest::newRow("rv broadcast control") << int(RV) << 0xFF << 0x04 << 0 << hex("22") << hex("55 AA 03 FF 04 00 22 28");
-    QTest::newRow("rv status request") << int(RV) << 1 << 0x04 << 0 << hex("22") << hex("55 AA 03 01 04 00 22 2A");
-    QTest::newRow("rv position 1000") << int(RV) << 1 << 0x21 << 0x37 << hex("E8 03") << hex("55 AA 04 01 21 37 E8 03 48");
-    QTest::newRow("rv force zero") << int(RV) << 1 << 0x02 << 0x1F << hex("01 00") << hex("55 AA 04 01 02 1F 01 00 27");
-    QTest::newRow("rv low 8 bits only") << int(RV) << 0x101 << 0x104 << 0x100 << QByteArray() << hex("55 AA 02 01 04 00 07");
-    QTest::newRow("p1 two-byte register") << int(Protocol1) << 1 << 2 << 0x0102 << QByteArray() << hex("55 AA 03 01 02 02 01 09");
-    QTest::newRow("p1 with data") << int(Protocol1) << 3 << 1 << 0x1234 << hex("02") << hex("55 AA 04 03 01 34 12 02 50");
-    QTest::newRow("p2 id before length") << int(Protocol2) << 1 << 2 << 0x0102 << QByteArray() << hex("55 AA 01 05 02 02 01 0B");
-    QTest::newRow("p2 with data") << int(Protocol2) << 7 << 2 << 0x1234 << hex("AB CD") << hex("55 AA 07 07 02 34 12 AB CD CE");
+    QTest::newRow("rv read reg 4") << int(RV) << 1 << 0x01 << 4 << hexBytes("18") << hexBytes("55 AA 03 01 01 04 18 21");
+    QTest::newRow("rv broadcast control") << int(RV) << 0xFF << 0x04 << 0 << hexBytes("22") << hexBytes("55 AA 03 FF 04 00 22 28");
+    QTest::newRow("rv status request") << int(RV) << 1 << 0x04 << 0 << hexBytes("22") << hexBytes("55 AA 03 01 04 00 22 2A");
+    QTest::newRow("rv position 1000") << int(RV) << 1 << 0x21 << 0x37 << hexBytes("E8 03") << hexBytes("55 AA 04 01 21 37 E8 03 48");
+    QTest::newRow("rv force zero") << int(RV) << 1 << 0x02 << 0x1F << hexBytes("01 00") << hexBytes("55 AA 04 01 02 1F 01 00 27");
+    QTest::newRow("rv low 8 bits only") << int(RV) << 0x101 << 0x104 << 0x100 << QByteArray() << hexBytes("55 AA 02 01 04 00 07");
+    QTest::newRow("p1 two-byte register") << int(Protocol1) << 1 << 2 << 0x0102 << QByteArray() << hexBytes("55 AA 03 01 02 02 01 09");
+    QTest::newRow("p1 with data") << int(Protocol1) << 3 << 1 << 0x1234 << hexBytes("02") << hexBytes("55 AA 04 03 01 34 12 02 50");
+    QTest::newRow("p2 id before length") << int(Protocol2) << 1 << 2 << 0x0102 << QByteArray() << hexBytes("55 AA 01 05 02 02 01 0B");
+    QTest::newRow("p2 with data") << int(Protocol2) << 7 << 2 << 0x1234 << hexBytes("AB CD") << hexBytes("55 AA 07 07 02 34 12 AB CD CE");
 }
 
 void TestRvCodec::encodesRequests()
@@ -179,43 +134,43 @@ void TestRvCodec::readsReplies_data()
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QStringList>("expected");
     using Chunks = QList<QByteArray>;
-    QTest::newRow("rv good") << int(RV) << Chunks{hex("AA 55 03 01 01 04 18 21")} << QStringList{"1,1,4,18"};
-    QTest::newRow("rv bad sum") << int(RV) << Chunks{hex("AA 55 03 01 01 04 18 22")} << QStringList{};
-    QTest::newRow("rv bad sum then good") << int(RV) << Chunks{hex("AA 55 03 01 01 04 18 22 AA 55 03 01 01 04 18 21")}
+    QTest::newRow("rv good") << int(RV) << Chunks{hexBytes("AA 55 03 01 01 04 18 21")} << QStringList{"1,1,4,18"};
+    QTest::newRow("rv bad sum") << int(RV) << Chunks{hexBytes("AA 55 03 01 01 04 18 22")} << QStringList{};
+    QTest::newRow("rv bad sum then good") << int(RV) << Chunks{hexBytes("AA 55 03 01 01 04 18 22 AA 55 03 01 01 04 18 21")}
                                          << QStringList{"1,1,4,18"};
-    QTest::newRow("rv repeated first header byte") << int(RV) << Chunks{hex("AA AA 55 03 01 01 04 18 21")}
+    QTest::newRow("rv repeated first header byte") << int(RV) << Chunks{hexBytes("AA AA 55 03 01 01 04 18 21")}
                                                   << QStringList{"1,1,4,18"};
-    QTest::newRow("rv request order rejected") << int(RV) << Chunks{hex("55 AA 03 01 01 04 18 21")} << QStringList{};
-    QTest::newRow("rv garbage before header") << int(RV) << Chunks{hex("00 12 55 AA 55 03 01 01 04 18 21")}
+    QTest::newRow("rv request order rejected") << int(RV) << Chunks{hexBytes("55 AA 03 01 01 04 18 21")} << QStringList{};
+    QTest::newRow("rv garbage before header") << int(RV) << Chunks{hexBytes("00 12 55 AA 55 03 01 01 04 18 21")}
                                              << QStringList{"1,1,4,18"};
-    QTest::newRow("rv length 1 skipped") << int(RV) << Chunks{hex("AA 55 01 01 04 06")} << QStringList{};
-    QTest::newRow("rv length 0 skipped") << int(RV) << Chunks{hex("AA 55 00 07 07")} << QStringList{};
-    QTest::newRow("rv length 2 no data") << int(RV) << Chunks{hex("AA 55 02 01 20 00 23")} << QStringList{"1,32,0,"};
-    QTest::newRow("rv header bytes in payload") << int(RV) << Chunks{hex("AA 55 04 01 01 04 AA 55 09")}
+    QTest::newRow("rv length 1 skipped") << int(RV) << Chunks{hexBytes("AA 55 01 01 04 06")} << QStringList{};
+    QTest::newRow("rv length 0 skipped") << int(RV) << Chunks{hexBytes("AA 55 00 07 07")} << QStringList{};
+    QTest::newRow("rv length 2 no data") << int(RV) << Chunks{hexBytes("AA 55 02 01 20 00 23")} << QStringList{"1,32,0,"};
+    QTest::newRow("rv header bytes in payload") << int(RV) << Chunks{hexBytes("AA 55 04 01 01 04 AA 55 09")}
                                                << QStringList{"1,1,4,AA55"};
-    QTest::newRow("rv unsigned id and command") << int(RV) << Chunks{hex("AA 55 03 FF 80 10 33 C5")}
+    QTest::newRow("rv unsigned id and command") << int(RV) << Chunks{hexBytes("AA 55 03 FF 80 10 33 C5")}
                                                << QStringList{"255,128,16,33"};
-    QTest::newRow("rv two frames one chunk") << int(RV) << Chunks{hex("AA 55 03 01 01 04 18 21 AA 55 03 02 01 05 01 0C")}
+    QTest::newRow("rv two frames one chunk") << int(RV) << Chunks{hexBytes("AA 55 03 01 01 04 18 21 AA 55 03 02 01 05 01 0C")}
                                             << QStringList{"1,1,4,18", "2,1,5,01"};
-    QTest::newRow("rv frame across chunks") << int(RV) << Chunks{hex("AA 55 03 01"), hex("01 04"), hex("18 21")}
+    QTest::newRow("rv frame across chunks") << int(RV) << Chunks{hexBytes("AA 55 03 01"), hexBytes("01 04"), hexBytes("18 21")}
                                            << QStringList{"1,1,4,18"};
-    QTest::newRow("p1 signed register -1") << int(Protocol1) << Chunks{hex("AA 55 03 01 02 FF FF 04")}
+    QTest::newRow("p1 signed register -1") << int(Protocol1) << Chunks{hexBytes("AA 55 03 01 02 FF FF 04")}
                                           << QStringList{"1,2,-1,"};
-    QTest::newRow("p1 register and data") << int(Protocol1) << Chunks{hex("AA 55 04 01 02 02 01 7F 89")}
+    QTest::newRow("p1 register and data") << int(Protocol1) << Chunks{hexBytes("AA 55 04 01 02 02 01 7F 89")}
                                          << QStringList{"1,2,258,7F"};
-    QTest::newRow("p1 three-byte frame skipped") << int(Protocol1) << Chunks{hex("AA 55 02 01 02 03 08")}
+    QTest::newRow("p1 three-byte frame skipped") << int(Protocol1) << Chunks{hexBytes("AA 55 02 01 02 03 08")}
                                                 << QStringList{};
-    QTest::newRow("p2 good") << int(Protocol2) << Chunks{hex("AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
-    QTest::newRow("p2 with data, unsigned register") << int(Protocol2) << Chunks{hex("AA 55 07 07 02 34 F2 AB CD AE")}
+    QTest::newRow("p2 good") << int(Protocol2) << Chunks{hexBytes("AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
+    QTest::newRow("p2 with data, unsigned register") << int(Protocol2) << Chunks{hexBytes("AA 55 07 07 02 34 F2 AB CD AE")}
                                                     << QStringList{"7,2,62004,ABCD"};
     QTest::newRow("p2 length 0 dropped, next delivered")
-        << int(Protocol2) << Chunks{hex("AA 55 01 00 AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
+        << int(Protocol2) << Chunks{hexBytes("AA 55 01 00 AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
     QTest::newRow("p2 length 1 dropped, next delivered")
-        << int(Protocol2) << Chunks{hex("AA 55 01 01 AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
-    QTest::newRow("p2 length 2 skipped") << int(Protocol2) << Chunks{hex("AA 55 01 02 03")} << QStringList{};
-    QTest::newRow("p2 length 3 skipped") << int(Protocol2) << Chunks{hex("AA 55 01 03 02 06")} << QStringList{};
-    QTest::newRow("p2 length 4 skipped") << int(Protocol2) << Chunks{hex("AA 55 01 04 02 02 09")} << QStringList{};
-    QTest::newRow("p2 bad sum") << int(Protocol2) << Chunks{hex("AA 55 01 05 02 02 01 0C")} << QStringList{};
+        << int(Protocol2) << Chunks{hexBytes("AA 55 01 01 AA 55 01 05 02 02 01 0B")} << QStringList{"1,2,258,"};
+    QTest::newRow("p2 length 2 skipped") << int(Protocol2) << Chunks{hexBytes("AA 55 01 02 03")} << QStringList{};
+    QTest::newRow("p2 length 3 skipped") << int(Protocol2) << Chunks{hexBytes("AA 55 01 03 02 06")} << QStringList{};
+    QTest::newRow("p2 length 4 skipped") << int(Protocol2) << Chunks{hexBytes("AA 55 01 04 02 02 09")} << QStringList{};
+    QTest::newRow("p2 bad sum") << int(Protocol2) << Chunks{hexBytes("AA 55 01 05 02 02 01 0C")} << QStringList{};
 }
 
 void TestRvCodec::readsReplies()
@@ -234,7 +189,7 @@ void TestRvCodec::readsReplies()
     else
         QTRY_COMPARE_WITH_TIMEOUT(line.frames->count(), expected.size(), 2000);
     QTest::qWait(20);
-    QCOMPARE(describeAll(*line.frames), expected);
+    QCOMPARE(framesText(*line.frames), expected);
     if (!expected.isEmpty()) {
         // The last-frame fields describe the last delivered frame.
         const QStringList last = expected.last().split(QLatin1Char(','));
@@ -248,7 +203,7 @@ void TestRvCodec::splitReplyCompletesInSumRun()
 {
     Line line(RV);
     QVERIFY(line.ok());
-    const QByteArray reply = hex("AA 55 03 01 01 04 18 21");
+    const QByteArray reply = hexBytes("AA 55 03 01 01 04 18 21");
     qint64 previousRun = line.codec->lastBatchTime;
     for (int i = 0; i < reply.size(); ++i) {
         QVERIFY(line.pty.writeMaster(reply.mid(i, 1)));
@@ -258,7 +213,7 @@ void TestRvCodec::splitReplyCompletesInSumRun()
         QCOMPARE(line.frames->count(), i + 1 == reply.size() ? 1 : 0);
         QTest::qWait(3);
     }
-    QCOMPARE(describeAll(*line.frames), QStringList{"1,1,4,18"});
+    QCOMPARE(framesText(*line.frames), QStringList{"1,1,4,18"});
     QCOMPARE(line.frames->at(0).at(4).toLongLong(), previousRun);
 }
 
@@ -266,7 +221,7 @@ void TestRvCodec::stampsSpreadOverRun()
 {
     CSerial_KestroRobots_protocol_RV codec(nullptr);
     QSignalSpy frames(&codec, &CSerial_KestroRobots_protocol_RV::receivedFrame);
-    const QByteArray one = hex("AA 55 03 01 01 04 18 21");
+    const QByteArray one = hexBytes("AA 55 03 01 01 04 18 21");
 
     // Two frames, previous run 30 ms back: the first halfway, the last at now.
     const qint64 previous = QDateTime::currentMSecsSinceEpoch() - 30;
@@ -282,7 +237,7 @@ void TestRvCodec::stampsSpreadOverRun()
     frames.clear();
     const qint64 earlier = now - 31;
     codec.lastBatchTime = earlier;
-    codec.consumeBytes(one + hex("AA 55 01 01 04 06") + one);
+    codec.consumeBytes(one + hexBytes("AA 55 01 01 04 06") + one);
     QCOMPARE(frames.count(), 2);
     const qint64 run = codec.lastBatchTime;
     QCOMPARE(frames.at(0).at(4).toLongLong(), earlier + (run - earlier) * 1 / 3);
@@ -308,7 +263,7 @@ void TestRvCodec::stampsFirstRunAndClockBackwards()
     QSignalSpy frames(&codec, &CSerial_KestroRobots_protocol_RV::receivedFrame);
     if (previousOffset != 0)
         codec.lastBatchTime = QDateTime::currentMSecsSinceEpoch() + previousOffset;
-    const QByteArray one = hex("AA 55 03 01 01 04 18 21");
+    const QByteArray one = hexBytes("AA 55 03 01 01 04 18 21");
     codec.consumeBytes(one + one + one);
     QCOMPARE(frames.count(), 3);
     for (const QList<QVariant>& args : frames)
@@ -325,10 +280,10 @@ void TestRvCodec::emptyCodecsSendAndDeliverNothing()
         QSignalSpy frames(codec, SIGNAL(receivedFrame(int,int,int,QByteArray,qlonglong)));
         codec->Connect(pty.slavePath() + QStringLiteral(",115200"));
         QVERIFY(codec->connected);
-        codec->writeFrame(1, 4, 0, hex("22"));
+        codec->writeFrame(1, 4, 0, hexBytes("22"));
         QVERIFY(pty.readMasterUntilQuiet(50, 200).isEmpty());
-        codec->consumeBytes(hex("AA 55 03 01 01 04 18 21"));
-        QVERIFY(pty.writeMaster(hex("AA 55 03 01 01 04 18 21")));
+        codec->consumeBytes(hexBytes("AA 55 03 01 01 04 18 21"));
+        QVERIFY(pty.writeMaster(hexBytes("AA 55 03 01 01 04 18 21")));
         QTest::qWait(50);
         QCOMPARE(frames.count(), 0);
         codec->Disconnect();
@@ -344,18 +299,18 @@ void TestRvCodec::deviceBaseBoundToCodec()
     QVERIFY(device.sendData.isEmpty());
 
     // Every frame reaches the device, with the last-frame fields already set.
-    QVERIFY(line.pty.writeMaster(hex("AA 55 03 01 01 04 18 21 AA 55 03 02 01 05 01 0C")));
+    QVERIFY(line.pty.writeMaster(hexBytes("AA 55 03 01 01 04 18 21 AA 55 03 02 01 05 01 0C")));
     QTRY_COMPARE_WITH_TIMEOUT(device.received.size(), 2, 2000);
     QCOMPARE(device.received, (QStringList{"1,1,4,18", "2,1,5,01"}));
     QCOMPARE(device.fieldsSeen, (QStringList{"1,1,4", "2,1,5"}));
 
     // A request is encoded and written before the emit returns.
-    emit device.sendFrame(1, 0x04, 0, hex("22"));
+    emit device.sendFrame(1, 0x04, 0, hexBytes("22"));
     QCOMPARE(line.codec->frameDeviceAdd.load(), -1);
     QCOMPARE(line.codec->frameTypeCmd.load(), -1);
     QCOMPARE(line.codec->frameRegAdd.load(), -1);
-    QCOMPARE(line.codec->txFrame, hex("55 AA 03 01 04 00 22 2A"));
-    QCOMPARE(line.pty.readMaster(8, 2000), hex("55 AA 03 01 04 00 22 2A"));
+    QCOMPARE(line.codec->txFrame, hexBytes("55 AA 03 01 04 00 22 2A"));
+    QCOMPARE(line.pty.readMaster(8, 2000), hexBytes("55 AA 03 01 04 00 22 2A"));
 }
 
 QTEST_MAIN(TestRvCodec)
