@@ -1,2 +1,10 @@
-# Sources of this area (filled in as the classes are written).
-list(APPEND KST_BASE_SOURCES)
+# Live chart, its view, the interface language and the chart's button icons.
+list(APPEND KST_BASE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/LanguageSet.h
+  ${CMAKE_CURRENT_LIST_DIR}/Series_Config.h
+  ${CMAKE_CURRENT_LIST_DIR}/YAxis_Config.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChartView.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChartView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CChart_Kst.h
+  ${CMAKE_CURRENT_LIST_DIR}/CChart_Kst.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chart.qrc)

@@ -1,0 +1,861 @@
+#include "CChart_Kst.h"
+
+#include "ChartView.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGraphicsLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextStream>
+#include <QtCharts/QChart>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <cmath>
+
+using namespace QtCharts;
+
+namespace {
+
+// Text of a fixed-size, normally zero-terminated UTF-8 field; an unterminated field ends at
+// its size.
+QString fieldText(const char* field, size_t size)
+{
+    return QString::fromUtf8(field, int(qstrnlen(field, uint(size))));
+}
+
+// Tick interval of a Y axis: a fifth of the range, at least 1.
+void applyTickRule(QValueAxis* axis, double max, double min, double anchor)
+{
+    const double d = max - min;
+    axis->setTickInterval(d < 5 ? 1.0 : d / 5);
+    axis->setTickAnchor(anchor);
+}
+
+const int kValueAxisScrollMax = 4096000;
+
+} // namespace
+
+CChart_Kst::CChart_Kst(QObject* parent, QFrame* frame_, int numSeries_, int numYAxes_,
+                       bool timeAxis_, bool autoStart_)
+    : QObject(parent),
+      dialogParent(parent),
+      frame(frame_),
+      numSeries(qBound(0, numSeries_, kMaxSeries)),
+      numYAxes(qMax(0, numYAxes_)),
+      timeAxis(timeAxis_),
+      autoStart(autoStart_)
+{
+    chart = new QChart;
+
+    seriesConfig.resize(numSeries);
+    for (int i = 0; i < numSeries; ++i) {
+        p_series.append(new QLineSeries);
+        p_checkBox.append(new QCheckBox);
+        m_created << p_series.last() << p_checkBox.last();
+    }
+    axisConfig.resize(numYAxes);
+    axisMax.fill(0.0, numYAxes);
+    axisMin.fill(0.0, numYAxes);
+    for (int i = 0; i < numYAxes; ++i) {
+        p_axisY.append(new QValueAxis);
+        p_slider_axis_Max.append(new QDoubleSpinBox);
+        p_slider_axis_Min.append(new QDoubleSpinBox);
+        m_created << p_axisY.last() << p_slider_axis_Max.last() << p_slider_axis_Min.last();
+        connect(p_slider_axis_Max.last(), qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &CChart_Kst::on_p_slider_axis_Max_valueChange);
+        connect(p_slider_axis_Min.last(), qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &CChart_Kst::on_p_slider_axis_Min_valueChange);
+    }
+
+    chart->legend()->hide();
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setBackgroundRoundness(0);
+
+    if (timeAxis) {
+        timeAxisX = new QDateTimeAxis;
+        timeAxisX->setTickCount(6);
+        timeAxisX->setGridLineVisible(true);
+        timeAxisX->setMinorGridLineVisible(true);
+        timeAxisX->setMinorGridLineColor(Qt::red);
+        timeAxisX->setFormat(QStringLiteral("m:s-z"));
+        timeAxisX->setLabelsAngle(0);
+        timeAxisX->setLabelsFont(QFont(QStringLiteral("Alibaba Sans"), 8, 50, true));
+        chart->addAxis(timeAxisX, Qt::AlignBottom);
+    } else {
+        valueAxisX = new QValueAxis;
+        valueAxisX->setTickCount(5);
+        valueAxisX->setGridLineVisible(true);
+        chart->addAxis(valueAxisX, Qt::AlignBottom);
+    }
+
+    scrollBar = new QScrollBar(Qt::Horizontal);
+    chartView = new ChartView(chart);   // the view owns the chart
+    m_created << scrollBar << chartView;
+    numPointRefresh = 5;
+    showSpan = 5000;
+}
+
+CChart_Kst::~CChart_Kst()
+{
+    recordFile.close();
+    // Whatever never went into the caller's frame (or the chart) is still ours.
+    for (const QPointer<QObject>& object : qAsConst(m_created)) {
+        if (object && !object->parent())
+            delete object.data();
+    }
+}
+
+void CChart_Kst::setFolderProvider(std::function<QString(QWidget*)> provider)
+{
+    m_folderProvider = std::move(provider);
+}
+
+void CChart_Kst::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+QDateTime CChart_Kst::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QWidget* CChart_Kst::dialogWidget() const
+{
+    return qobject_cast<QWidget*>(dialogParent);
+}
+
+// ---- configuration ----
+
+void CChart_Kst::setTimeAxis_showSpan(qint64 ms)
+{
+    if (ms < 1)
+        return;
+    showSpan = ms;
+}
+
+void CChart_Kst::setTimeAxis_recordSpan(qint64 ms)
+{
+    if (ms < 1)
+        return;
+    recordSpan = ms;
+}
+
+QString CChart_Kst::seriesName(int index) const
+{
+    const Series_Config& c = seriesConfig[index];
+    return language == LANGUAGE_ENGLISH ? fieldText(c.nameEn, sizeof c.nameEn)
+                                        : fieldText(c.nameCn, sizeof c.nameCn);
+}
+
+QString CChart_Kst::axisTitle(int index) const
+{
+    const YAxis_Config& c = axisConfig[index];
+    return language == LANGUAGE_ENGLISH ? fieldText(c.titleEn, sizeof c.titleEn)
+                                        : fieldText(c.titleCn, sizeof c.titleCn);
+}
+
+bool CChart_Kst::setSeriesConfig(int index, const Series_Config* config, bool useOpenGL)
+{
+    if (index < 0 || index >= numSeries || !config)
+        return false;
+    seriesConfig[index] = *config;
+    const Series_Config& c = seriesConfig[index];
+    QLineSeries* series = p_series[index];
+    QCheckBox* box = p_checkBox[index];
+
+    box->setText(seriesName(index));
+    QPen pen;
+    pen.setColor(c.color);
+    pen.setWidth(c.penWidth);
+    series->setPen(pen);
+
+    QPalette palette = box->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Button, QPalette::Base})
+            palette.setBrush(group, role, QBrush(c.color));
+    }
+    box->setPalette(palette);
+
+    if (!chart->series().contains(series)) {
+        chart->addSeries(series);
+        if (timeAxisX)
+            series->attachAxis(timeAxisX);
+        else
+            series->attachAxis(valueAxisX);
+    }
+    series->setUseOpenGL(useOpenGL);
+    box->setChecked(c.visible);
+    series->setVisible(c.visible);
+    return true;
+}
+
+bool CChart_Kst::setYAxisConfig(int index, const YAxis_Config* config)
+{
+    if (index < 0 || index >= numYAxes || !config)
+        return false;
+    axisConfig[index] = *config;
+    const YAxis_Config& c = axisConfig[index];
+    QValueAxis* axis = p_axisY[index];
+
+    axis->setTitleText(axisTitle(index));
+    axis->setLabelFormat(fieldText(c.labelFormat, sizeof c.labelFormat));
+    axis->setTitleFont(QFont(QStringLiteral("Alibaba Sans"), 8, 70, false));
+    axis->setLineVisible(true);
+    axis->setLinePenColor(c.color);
+    axis->setTitleBrush(QBrush(c.color));
+    axis->setLabelsBrush(QBrush(c.color));
+    axis->setLabelsAngle(270);
+    axis->setLabelsFont(c.labelFont);
+
+    for (QDoubleSpinBox* box : {p_slider_axis_Max[index], p_slider_axis_Min[index]}) {
+        const QSignalBlocker blocker(box);
+        box->setFont(QFont(QStringLiteral("Alibaba Sans"), 8, 70, true));
+        box->setRange(c.spinMin, c.spinMax);
+        box->setSingleStep(c.spinStep);
+    }
+    applyYRange(index, c.defaultMax, c.defaultMin, c.defaultMax);
+
+    // A second configuration of the same axis moves it instead of adding it twice.
+    leftAxes.removeAll(index);
+    rightAxes.removeAll(index);
+    if (chart->axes().contains(axis))
+        chart->removeAxis(axis);
+
+    if (c.side == 1) {
+        chart->addAxis(axis, Qt::AlignLeft);
+        leftAxes.append(index);
+        return true;
+    }
+    if (c.side == 2) {
+        chart->addAxis(axis, Qt::AlignRight);
+        rightAxes.append(index);
+        return true;
+    }
+    return false;
+}
+
+QLineSeries* CChart_Kst::seriesAt(int index) const
+{
+    return index >= 0 && index < numSeries ? p_series[index] : nullptr;
+}
+
+QValueAxis* CChart_Kst::YAxisAt(int index) const
+{
+    return index >= 0 && index < numYAxes ? p_axisY[index] : nullptr;
+}
+
+void CChart_Kst::set_numPointRefresh(int para)
+{
+    if (para >= 1 && para <= 4999)
+        numPointRefresh = para;
+}
+
+// ---- layout ----
+
+void CChart_Kst::show()
+{
+    if (!frame || spinBox_range)   // nothing to fill, or already filled
+        return;
+
+    for (int i = 0; i < numYAxes; ++i) {
+        for (QDoubleSpinBox* box : {p_slider_axis_Max[i], p_slider_axis_Min[i]}) {
+            box->setDecimals(0);
+            box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+            box->setMaximumSize(50, 20);
+        }
+    }
+
+    auto* seriesColumn = new QVBoxLayout;
+    for (QCheckBox* box : qAsConst(p_checkBox))
+        seriesColumn->addWidget(box, 1);
+
+    spinBox_range = new QSpinBox;
+    spinBox_range->setPrefix(tr("时间轴范围:"));
+    spinBox_range->setSuffix(QStringLiteral("ms"));
+    spinBox_range->setRange(50, 60000);
+    spinBox_range->setValue(int(qBound<qint64>(50, showSpan, 60000)));
+    spinBox_segments = new QSpinBox;
+    spinBox_segments->setRange(1, 10);
+    spinBox_segments->setPrefix(tr("分段数:"));
+    spinBox_segments->setValue(5);
+
+    checkBox_record = new QCheckBox;
+    checkBox_record->setIcon(QIcon(QStringLiteral(":/image/record.png")));
+    button_pause = new QPushButton;
+    button_pause->setIcon(QIcon(QStringLiteral(":/image/pause.png")));
+    button_go = new QPushButton;
+    button_go->setIcon(QIcon(QStringLiteral(":/image/start.png")));
+    button_reset = new QPushButton;
+    button_reset->setIcon(QIcon(QStringLiteral(":/image/reset.png")));
+
+    auto* topRow = new QHBoxLayout;
+    for (int k = leftAxes.size() - 1; k >= 0; --k)
+        topRow->addWidget(p_slider_axis_Max[leftAxes[k]], 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{button_pause, button_go, button_reset,
+                                                      spinBox_range, spinBox_segments,
+                                                      checkBox_record})
+        topRow->addWidget(w, 4);
+    for (int index : qAsConst(rightAxes))
+        topRow->addWidget(p_slider_axis_Max[index], 1);
+
+    auto* bottomRow = new QHBoxLayout;
+    for (int k = leftAxes.size() - 1; k >= 0; --k)
+        bottomRow->addWidget(p_slider_axis_Min[leftAxes[k]], 1);
+    bottomRow->addWidget(scrollBar, 20);
+    for (int index : qAsConst(rightAxes))
+        bottomRow->addWidget(p_slider_axis_Min[index], 1);
+
+    chartView->setRenderHint(QPainter::Antialiasing);
+    topRow->setSizeConstraint(QLayout::SetFixedSize);
+    bottomRow->setSizeConstraint(QLayout::SetFixedSize);
+    scrollBar->setEnabled(true);
+
+    isRunning = autoStart;
+    button_go->setEnabled(!autoStart);
+    button_pause->setEnabled(autoStart);
+
+    connect(chartView, &ChartView::zoomChange, this, &CChart_Kst::chart_zoomChange_Slot);
+    connect(button_go, &QPushButton::clicked, this, &CChart_Kst::slot_go);
+    connect(button_pause, &QPushButton::clicked, this, &CChart_Kst::slot_pause);
+    connect(button_reset, &QPushButton::clicked, this, &CChart_Kst::slot_reset);
+    connect(spinBox_range, qOverload<int>(&QSpinBox::valueChanged), this,
+            &CChart_Kst::setXAxisRange_slot);
+    connect(spinBox_segments, qOverload<int>(&QSpinBox::valueChanged), this,
+            &CChart_Kst::setXAxisNumSegments_slot);
+    for (QCheckBox* box : qAsConst(p_checkBox))
+        connect(box, &QCheckBox::clicked, this, &CChart_Kst::checkbox_clicked);
+    connect(checkBox_record, &QCheckBox::clicked, this, &CChart_Kst::checkbox_record_clicked);
+
+    chart_ReRecord();
+
+    auto* rightColumn = new QVBoxLayout;
+    rightColumn->addLayout(topRow, 2);
+    rightColumn->addWidget(chartView, 50);
+    rightColumn->addLayout(bottomRow, 2);
+    auto* mainLayout = new QHBoxLayout;
+    mainLayout->addLayout(seriesColumn, 1);
+    mainLayout->addLayout(rightColumn, 6);
+
+    if (valueAxisX)
+        valueAxisX->setRange(-40000, 4136000);
+
+    frame->setLayout(mainLayout);
+    frame->show();
+}
+
+void CChart_Kst::set_language(LANGUAGE_SET lang)
+{
+    if (lang != LANGUAGE_CHINESE && lang != LANGUAGE_ENGLISH)
+        return;
+    language = lang;
+    for (int i = 0; i < numSeries; ++i)
+        p_checkBox[i]->setText(seriesName(i));
+    for (int i = 0; i < numYAxes; ++i)
+        p_axisY[i]->setTitleText(axisTitle(i));
+    if (spinBox_range)
+        spinBox_range->setPrefix(lang == LANGUAGE_ENGLISH ? tr("X_axis length:") : tr("时间轴范围:"));
+    if (spinBox_segments)
+        spinBox_segments->setPrefix(lang == LANGUAGE_ENGLISH ? tr("Num of segments:") : tr("分段数:"));
+}
+
+void CChart_Kst::deleteShow()
+{
+    if (frame)
+        frame->setParent(nullptr);
+}
+
+// ---- Y axes ----
+
+// Sets one Y axis straight away; the spin boxes follow without echoing back.
+void CChart_Kst::applyYRange(int index, double max, double min, double anchor)
+{
+    axisMax[index] = max;
+    axisMin[index] = min;
+    {
+        const QSignalBlocker blockMax(p_slider_axis_Max[index]);
+        const QSignalBlocker blockMin(p_slider_axis_Min[index]);
+        p_slider_axis_Max[index]->setValue(max);
+        p_slider_axis_Min[index]->setValue(min);
+    }
+    p_axisY[index]->setRange(min, max);
+    applyTickRule(p_axisY[index], max, min, anchor);
+}
+
+void CChart_Kst::on_p_slider_axis_Max_valueChange(double val)
+{
+    const int i = p_slider_axis_Max.indexOf(qobject_cast<QDoubleSpinBox*>(sender()));
+    if (i < 0)
+        return;
+    axisMax[i] = val;
+    p_axisY[i]->setRange(axisMin[i], val);
+    applyTickRule(p_axisY[i], val, axisMin[i], val);
+}
+
+void CChart_Kst::on_p_slider_axis_Min_valueChange(double val)
+{
+    const int i = p_slider_axis_Min.indexOf(qobject_cast<QDoubleSpinBox*>(sender()));
+    if (i < 0)
+        return;
+    axisMin[i] = val;
+    p_axisY[i]->setRange(val, axisMax[i]);
+    applyTickRule(p_axisY[i], axisMax[i], val, val);
+}
+
+bool CChart_Kst::set_YAxis_Range(int YAxis_order, double max, double min)
+{
+    if (YAxis_order < 0 || YAxis_order >= numYAxes)
+        return false;
+    axisMax[YAxis_order] = max;
+    p_slider_axis_Max[YAxis_order]->setValue(max);
+    axisMin[YAxis_order] = min;
+    p_slider_axis_Min[YAxis_order]->setValue(min);
+    return true;
+}
+
+void CChart_Kst::set_AxisY_range(int index, double min, double max)
+{
+    if (index < 0 || index >= numYAxes || min > max)
+        return;
+    axisConfig[index].defaultMax = max;
+    axisConfig[index].defaultMin = min;
+    set_YAxis_Range(index, max, min);
+}
+
+void CChart_Kst::AxisY_setDefault()
+{
+    for (int i = 0; i < numYAxes; ++i)
+        applyYRange(i, axisConfig[i].defaultMax, axisConfig[i].defaultMin, axisConfig[i].defaultMax);
+}
+
+// ---- X axis ----
+
+void CChart_Kst::set_AxisX_range(double min, double max)
+{
+    if (!valueAxisX)
+        return;
+    valueAxisX->setMin(min);
+    valueAxisX->setMax(max);
+}
+
+void CChart_Kst::setXAxisRange_slot(int para)
+{
+    if (para < 1)
+        return;
+    showSpan = para;
+}
+
+void CChart_Kst::setXAxisNumSegments_slot(int para)
+{
+    if (timeAxisX)
+        timeAxisX->setTickCount(para + 1);
+    if (valueAxisX)
+        valueAxisX->setTickCount(para + 1);
+}
+
+void CChart_Kst::setXWindow()
+{
+    if (timeAxisX && viewStart.isValid() && viewEnd.isValid())
+        timeAxisX->setRange(viewStart, viewEnd);
+}
+
+void CChart_Kst::checkbox_clicked()
+{
+    auto* box = qobject_cast<QCheckBox*>(sender());
+    const int i = p_checkBox.indexOf(box);
+    if (i < 0)
+        return;
+    p_series[i]->setVisible(box->isChecked());
+}
+
+// ---- feed ----
+
+void CChart_Kst::setLabelWithValue(int index, double value)
+{
+    p_checkBox[index]->setText(seriesName(index) + QStringLiteral(":%1").arg(value, 10, 'f', 1));
+}
+
+void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
+{
+    if (numSeries == 0 || list.size() < numSeries)
+        return;
+    const int cap = numPointRefresh + 10;
+    for (int i = 0; i < numSeries; ++i) {
+        QVector<Sample>& buffer = dataBuffer[i];
+        buffer.append({para_timestamp, list[i]});
+        if (buffer.size() > cap)
+            buffer.remove(0, buffer.size() - cap);
+    }
+
+    const qint16 old = refreshCounter;
+    refreshCounter = qint16(old + 1);
+    if (old > numPointRefresh) {
+        refreshCounter = 0;
+        for (int i = 0; i < numSeries; ++i)
+            setLabelWithValue(i, list[i]);
+
+        if (isRunning) {
+            latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
+            const qint64 oldest = para_timestamp - recordSpan;
+            for (int i = 0; i < numSeries; ++i) {
+                // One new point list per series, handed over in one piece.
+                const QVector<QPointF> points = p_series[i]->pointsVector();
+                int first = 0;
+                while (first < points.size() && qint64(points[first].x()) < oldest)
+                    ++first;
+                first = qMax(first, points.size() - kMaxSeriesPoints);
+                QVector<Sample>& buffer = dataBuffer[i];
+                QVector<QPointF> next;
+                next.reserve(points.size() - first + buffer.size());
+                for (int j = first; j < points.size(); ++j)
+                    next.append(points[j]);
+                for (const Sample& s : qAsConst(buffer))
+                    next.append(QPointF(double(s.time), s.value));
+                buffer.clear();
+                p_series[i]->replace(next);
+            }
+            if (timeAxis) {
+                viewEnd = latestTime;
+                viewStart = latestTime.addMSecs(-showSpan);
+                setXWindow();
+            }
+        }
+    }
+
+    if (!recordFile.isOpen())
+        return;
+    writeRecordLine(list);
+    if (!recordFile.isOpen())
+        return;
+    const QDateTime at = now();
+    if (fileStart.secsTo(at) > kRecordFileSeconds) {
+        recordFile.close();
+        if (!openRecordFile(at))
+            recordFailed();
+    }
+}
+
+void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_list,
+                                    qlonglong para_timestamp, QList<double> para_data_list)
+{
+    if (para_index_list.size() != para_data_list.size())
+        return;
+    const int cap = numPointRefresh + 10;
+    for (int j = 0; j < para_index_list.size(); ++j) {
+        const int index = para_index_list[j];
+        if (index < 0 || index >= numSeries)
+            continue;
+        QVector<Sample>& buffer = dataBuffer[index];
+        buffer.append({para_timestamp, para_data_list[j]});
+        if (buffer.size() > cap)
+            buffer.remove(0, buffer.size() - cap);
+    }
+    if (!isRunning || !para_isUpdate)
+        return;
+
+    latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
+    const qint64 oldest = para_timestamp - recordSpan;
+    for (int i = 0; i < numSeries; ++i) {
+        QVector<Sample>& buffer = dataBuffer[i];
+        QVector<QPointF> points = p_series[i]->pointsVector();
+        points.reserve(points.size() + buffer.size());
+        for (const Sample& s : qAsConst(buffer))
+            points.append(QPointF(double(s.time), s.value));
+        if (!buffer.isEmpty())
+            setLabelWithValue(i, buffer.last().value);
+        buffer.clear();
+        int first = 0;
+        while (first < points.size() && qint64(points[first].x()) < oldest)
+            ++first;
+        if (first > 0)
+            points.remove(0, first);
+        p_series[i]->replace(points);
+    }
+    if (timeAxis) {
+        viewEnd = latestTime;
+        viewStart = latestTime.addMSecs(-showSpan);
+        setXWindow();
+    }
+}
+
+void CChart_Kst::Update_data_Slot(QList<QPointF> serialSet_list, QList<QPointF> serialAct_list)
+{
+    if (!isRunning)
+        return;
+    if (numSeries > 0)
+        p_series[0]->append(serialSet_list);
+    if (numSeries > 1)
+        p_series[1]->append(serialAct_list);
+}
+
+void CChart_Kst::Update_data_value_Slot(int index_Y, QList<QPointF>* list)
+{
+    if (!list || index_Y < 0 || index_Y >= numSeries)
+        return;
+    p_series[index_Y]->append(*list);
+}
+
+// ---- window ----
+
+void CChart_Kst::chart_ReRecord()
+{
+    if (timeAxis) {
+        latestTime = now();
+        viewEnd = latestTime;
+        viewStart = latestTime.addMSecs(-showSpan);
+        scrollBar->setRange(0, 0);
+        scrollBar->setValue(0);
+        scrollBar->setPageStep(1000);
+        setXWindow();
+    }
+    for (QLineSeries* series : qAsConst(p_series))
+        series->clear();
+}
+
+void CChart_Kst::Reset()
+{
+    AxisY_setDefault();
+    if (timeAxis)
+        setXWindow();
+    else
+        valueAxisX->setRange(0, kValueAxisScrollMax);
+}
+
+void CChart_Kst::measureDataRange(int minPoints)
+{
+    if (numSeries == 0 || p_series[0]->count() < minPoints || p_series[0]->count() == 0)
+        return;
+    const QLineSeries* first = p_series[0];
+    dataFirst = QDateTime::fromMSecsSinceEpoch(qint64(first->at(0).x()));
+    dataLast = QDateTime::fromMSecsSinceEpoch(qint64(first->at(first->count() - 1).x()));
+}
+
+void CChart_Kst::AxisX_set()
+{
+    if (!timeAxis)
+        return;
+    hiddenBefore = dataFirst.msecsTo(viewStart);
+    shownSpan = viewStart.msecsTo(viewEnd);
+    hiddenAfter = viewEnd.msecsTo(dataLast);
+    totalSpan = hiddenBefore + shownSpan + hiddenAfter;
+
+    qint64 page = 1000;
+    qint64 maximum = 0;
+    if (totalSpan != 0) {
+        page = shownSpan * 1000 / totalSpan;
+        maximum = 1000 - page;
+    }
+    scrollBar->setPageStep(int(page));
+    scrollBar->setRange(0, int(maximum));
+    const qint64 hidden = hiddenBefore + hiddenAfter;
+    scrollBar->setValue(hidden != 0 ? int(maximum * hiddenBefore / hidden) : int(maximum));
+}
+
+void CChart_Kst::connectScroll()
+{
+    connect(scrollBar, &QScrollBar::valueChanged, this, &CChart_Kst::slot_Scroll,
+            Qt::UniqueConnection);
+}
+
+void CChart_Kst::disconnectScroll()
+{
+    disconnect(scrollBar, &QScrollBar::valueChanged, this, &CChart_Kst::slot_Scroll);
+}
+
+void CChart_Kst::slot_Scroll(int val)
+{
+    if (!timeAxis) {
+        valueAxisX->setRange(0, kValueAxisScrollMax);
+        return;
+    }
+    hiddenBefore = dataFirst.msecsTo(viewStart);
+    shownSpan = viewStart.msecsTo(viewEnd);
+    hiddenAfter = viewEnd.msecsTo(dataLast);
+    totalSpan = hiddenBefore + shownSpan + hiddenAfter;
+
+    const qint64 hidden = hiddenBefore + hiddenAfter;
+    if (hidden < 1000 || totalSpan == 0)
+        return;
+    const qint64 scale = 1000 - shownSpan * 1000 / totalSpan;
+    if (scale == 0)
+        return;
+    hiddenBefore = hidden * val / scale;
+    hiddenAfter = hidden - hiddenBefore;
+    viewStart = dataFirst.addMSecs(hiddenBefore);
+    viewEnd = dataLast.addMSecs(-hiddenAfter);
+    setXWindow();
+}
+
+void CChart_Kst::slot_pause()
+{
+    isRunning = false;
+    if (timeAxis) {
+        if (numSeries > 0 && p_series[0]->count() > 1) {
+            measureDataRange(2);
+            if (showSpan < dataFirst.msecsTo(dataLast)) {
+                viewEnd = dataLast;
+                viewStart = dataLast.addMSecs(-showSpan);
+                setXWindow();
+            }
+        }
+        AxisX_set();
+        connectScroll();
+    }
+    scrollBar->setEnabled(true);
+    if (button_go)
+        button_go->setEnabled(true);
+    if (button_pause)
+        button_pause->setEnabled(false);
+}
+
+void CChart_Kst::slot_go()
+{
+    if (timeAxis) {
+        disconnectScroll();
+        measureDataRange(2);
+        viewEnd = latestTime;
+        viewStart = latestTime.addMSecs(-showSpan);
+        setXWindow();
+    }
+    scrollBar->setEnabled(false);
+    if (button_go)
+        button_go->setEnabled(false);
+    if (button_pause)
+        button_pause->setEnabled(true);
+    isRunning = true;
+}
+
+void CChart_Kst::slot_reset()
+{
+    AxisY_setDefault();
+    if (!timeAxis)
+        return;
+    if (isRunning) {
+        measureDataRange(1);
+        viewEnd = latestTime;
+        viewStart = latestTime.addMSecs(-showSpan);
+        setXWindow();
+        return;
+    }
+    // Paused: widen the window to five lengths, clipped to the kept data.
+    if (dataFirst.isValid() && dataLast.isValid() && viewStart.isValid() && viewEnd.isValid()) {
+        const qint64 s = viewStart.msecsTo(viewEnd);
+        const qint64 b = dataFirst.msecsTo(viewStart);
+        const qint64 total = dataFirst.msecsTo(dataLast);
+        const QDateTime first = dataFirst;
+        viewStart = first.addMSecs(qMax<qint64>(b - 2 * s, 0));
+        viewEnd = first.addMSecs(qMin<qint64>(b + 3 * s, total));
+        setXWindow();
+    }
+    disconnectScroll();
+    AxisX_set();
+    connectScroll();
+}
+
+void CChart_Kst::chart_zoomChange_Slot(double A_x, double A_y, double B_x, double B_y)
+{
+    qDebug("entered the slot");
+    if (!std::isfinite(A_x) || !std::isfinite(A_y) || !std::isfinite(B_x) || !std::isfinite(B_y))
+        return;
+    for (int i = 0; i < numYAxes; ++i) {
+        const double d = axisMax[i] - axisMin[i];
+        const double newMax = axisMin[i] + d * (1 - A_y);
+        const double newMin = axisMin[i] + d * (1 - B_y);
+        applyYRange(i, newMax, newMin, newMax);
+    }
+    if (timeAxis && viewStart.isValid() && viewEnd.isValid()) {
+        const double s = double(viewStart.msecsTo(viewEnd));
+        const QDateTime start = viewStart;
+        viewEnd = start.addMSecs(qint64(B_x * s));
+        viewStart = start.addMSecs(qint64(A_x * s));
+        setXWindow();
+    }
+}
+
+// ---- record files ----
+
+void CChart_Kst::checkbox_record_clicked()
+{
+    if (!checkBox_record)
+        return;
+    recordFile.close();
+    if (!checkBox_record->isChecked())
+        return;
+
+    const QString dir = m_folderProvider
+        ? m_folderProvider(dialogWidget())
+        : QFileDialog::getExistingDirectory(dialogWidget(), QStringLiteral("请选择数据存储路径..."),
+                                            QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    if (dir.isEmpty()) {
+        checkBox_record->setChecked(false);
+        return;
+    }
+    recordDir = dir;
+    if (!openRecordFile(now())) {
+        checkBox_record->setChecked(false);
+        showFileError();
+    }
+}
+
+// Opens a new file named by the given time; an existing name gets "-1", "-2", ... so no
+// earlier recording is ever overwritten.
+bool CChart_Kst::openRecordFile(const QDateTime& at)
+{
+    const QString base = recordDir + QLatin1Char('/') + at.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = n == 0 ? base + QStringLiteral(".txt")
+                                    : QStringLiteral("%1-%2.txt").arg(base).arg(n);
+        if (QFileInfo::exists(name))
+            continue;
+        recordFile.setFileName(name);
+        if (recordFile.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly)) {
+            fileStart = at;
+            return true;
+        }
+        if (!QFileInfo::exists(name))
+            return false;   // failed for another reason than a name taken meanwhile
+    }
+    return false;
+}
+
+void CChart_Kst::writeRecordLine(const QList<double>& list)
+{
+    QString line;
+    line.reserve(numSeries * 8 + 1);
+    for (int i = 0; i < numSeries; ++i)
+        line += QStringLiteral("%1,").arg(list[i], 6, 'g', 6);
+    line += QLatin1Char('\n');
+
+    QTextStream out(&recordFile);
+    out.setCodec("UTF-8");
+    out << line;
+    out.flush();
+    if (out.status() != QTextStream::Ok || recordFile.error() != QFileDevice::NoError)
+        recordFailed();
+}
+
+// The file is closed before the box shows, so samples that arrive meanwhile write nothing.
+void CChart_Kst::recordFailed()
+{
+    recordFile.close();
+    if (checkBox_record)
+        checkBox_record->setChecked(false);
+    showFileError();
+}
+
+void CChart_Kst::showFileError()
+{
+    QMessageBox::warning(dialogWidget(), QStringLiteral("error"), QStringLiteral("open file failure!"));
+}

@@ -1,0 +1,13 @@
+set(KST_CHART_TEST_FIXTURE
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramChart.h
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramChart.cpp)
+
+kst_add_test(tst_chart_setup
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_setup.cpp ${KST_CHART_TEST_FIXTURE})
+kst_add_test(tst_chart_feed
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_feed.cpp ${KST_CHART_TEST_FIXTURE})
+kst_add_test(tst_chart_record
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_record.cpp ${KST_CHART_TEST_FIXTURE})
