@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "CKestro_device_Base.h"
+#include "KestroBusyNesting.h"
 #include "kestrorv_global.h"
 
 class KESTRORV_EXPORT CKestro_RV : public CKestro_device_Base
@@ -167,10 +168,6 @@ private:
     // What the command test waits for after the last request sent.
     enum class TestExpect { None, Read, Pos, Servo, Status, Save, ControlOrStatus };
 
-    void enterBusy();
-    void leaveBusy();
-    bool linkUp() const;
-    void clearLastFrame();
     void probe(int id, int timeout, bool* p_result);
     void setPoint(int val);
     void armTest(TestExpect kind, qint16 code, int reg = -1);
@@ -178,10 +175,9 @@ private:
     static bool isStatusReply(int cmd, int reg);
     void decodeReadReply(int address, const QByteArray& data);
     void decodeStatus(const QByteArray& data, qint64 frameTime);
-    void measureSpeed(qint64 frameTime);
 
-    // Nesting depth of blocking operations and save windows; busy is true while > 0.
-    int busyDepth = 0;
+    // Blocking operations and save windows nest; busy stays set until the outermost ends.
+    KestroBusyNesting busyNesting{busy};
     // Register whose read reply settles the armed read-back comparison.
     int verifyAddress = -1;
     // Target of parameter-table pointers for rows outside the image.

@@ -2,6 +2,18 @@
 set(KST_DRIVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/kestrorv_global.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroRV_RegisterMap.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroBlockingOperations.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroBusyNesting.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroDriveMetaTypes.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroImageBytes.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroLinkRules.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroParameterRows.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroReplyValues.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroRequestRepeater.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroSerialNumber.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroSpeedMeasurement.h
   ${CMAKE_CURRENT_LIST_DIR}/CKestro_RV.h
   ${CMAKE_CURRENT_LIST_DIR}/CKestro_RV.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CKestro_RVSpd.h
+  ${CMAKE_CURRENT_LIST_DIR}/CKestro_RVSpd.cpp
 )

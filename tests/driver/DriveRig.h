@@ -2,6 +2,7 @@
 // A drive object bound to the RV codec on one end of a pty pair, with the simulated
 // drive on the other. The codec and the drive live either in the test's thread or,
 // as in the program, together in a worker thread reached by blocking queued calls.
+// Any drive class the codec serves fits; the simulated drive speaks the protocol given.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,15 +16,16 @@
 #include "PtyPair.h"
 #include "SimulatedDrive.h"
 
-class DriveRig
+template <class Drive>
+class BasicDriveRig
 {
 public:
-    explicit DriveRig(bool threaded, int simId = 1)
+    explicit BasicDriveRig(bool threaded, int simId = 1, std::shared_ptr<SimulatedDriveProtocol> protocol = nullptr)
         : threaded_(threaded)
     {
-        sim = std::make_unique<SimulatedDrive>(pty, simId);
+        sim = std::make_unique<SimulatedDrive>(pty, simId, std::move(protocol));
         codec = new CSerial_KestroRobots_protocol_RV(nullptr);
-        drive = new CKestro_RV(nullptr, codec);
+        drive = new Drive(nullptr, codec);
         if (threaded_) {
             worker = new QThread;
             codec->moveToThread(worker);
@@ -32,10 +34,10 @@ public:
         }
     }
 
-    ~DriveRig()
+    ~BasicDriveRig()
     {
         if (threaded_) {
-            CKestro_RV* d = drive;
+            Drive* d = drive;
             CSerial_KestroRobots_protocol_RV* c = codec;
             QMetaObject::invokeMethod(codec, [d, c] { delete d; delete c; }, Qt::BlockingQueuedConnection);
             worker->quit();
@@ -94,12 +96,14 @@ public:
     PtyPair pty;
     std::unique_ptr<SimulatedDrive> sim;
     CSerial_KestroRobots_protocol_RV* codec = nullptr;
-    CKestro_RV* drive = nullptr;
+    Drive* drive = nullptr;
     QThread* worker = nullptr;
 
 private:
     bool threaded_;
 };
+
+using DriveRig = BasicDriveRig<CKestro_RV>;
 
 // Request frame as the drive must send it, from its hex text.
 inline QByteArray hexFrame(const char* hex)

@@ -7,78 +7,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <ctime>
-
+#include "DriveCalls.h"
+#include "DriveLinkChecks.h"
 #include "DriveRig.h"
-
-namespace {
-qint64 threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
-void addModes()
-{
-    QTest::addColumn<bool>("threaded");
-}
-
-bool blockingRead(DriveRig& rig, int type, int add, int num, int timeout)
-{
-    bool ok = true;
-    QMetaObject::invokeMethod(rig.drive, "operateRegister_block", rig.call(), Q_ARG(int, type), Q_ARG(int, add),
-                              Q_ARG(int, num), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
-    return ok;
-}
-
-bool linkTest(DriveRig& rig, const char* slot, int timeout)
-{
-    bool ok = true;
-    QMetaObject::invokeMethod(rig.drive, slot, rig.call(), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
-    return ok;
-}
-
-bool setId(DriveRig& rig, int id)
-{
-    bool ok = false;
-    QMetaObject::invokeMethod(rig.drive, "SetID", rig.call(), Q_RETURN_ARG(bool, ok), Q_ARG(int, id));
-    return ok;
-}
-
-int readRegister(DriveRig& rig, short add)
-{
-    int r = -1;
-    QMetaObject::invokeMethod(rig.drive, "ReadRegister", rig.call(), Q_ARG(short, add), Q_ARG(short, 2),
-                              Q_ARG(int*, &r));
-    return r;
-}
-
-int writeRegister(DriveRig& rig, short add, QByteArray bytes)
-{
-    int r = -1;
-    QMetaObject::invokeMethod(rig.drive, "writeRegister", rig.call(), Q_ARG(short, add),
-                              Q_ARG(quint8*, reinterpret_cast<quint8*>(bytes.data())), Q_ARG(short, short(bytes.size())),
-                              Q_ARG(int*, &r));
-    return r;
-}
-
-bool readAll(DriveRig& rig)
-{
-    bool ok = true;
-    QMetaObject::invokeMethod(rig.drive, "readAllPara", rig.call(), Q_ARG(bool*, &ok));
-    return ok;
-}
-
-QList<SimulatedRequest> requestsWith(const SimulatedDrive& sim, int cmd)
-{
-    QList<SimulatedRequest> out;
-    for (const SimulatedRequest& r : sim.requests())
-        if (r.cmd == cmd)
-            out << r;
-    return out;
-}
-}
 
 // Stands in for the parameter table: its signals reach the drive by signature text.
 class TableStandIn : public QObject
@@ -164,18 +95,7 @@ private slots:
 
 void TestKestroRvLink::linkStateRules()
 {
-    CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RV drive(nullptr, &codec);
-    QVERIFY(!drive.isConnected());
-    drive.missedReplies = 50;
-    QVERIFY(drive.isConnected());
-    QVERIFY(drive.isAllowedToOperate());
-    drive.missedReplies = 51;
-    QVERIFY(!drive.isConnected());
-    drive.missedReplies = 0;
-    drive.busy = true;
-    QVERIFY(drive.isConnected());
-    QVERIFY(!drive.isAllowedToOperate());
+    DriveLinkChecks::linkStateRules<CKestro_RV>();
 }
 
 void TestKestroRvLink::unansweredRepeats_data()
@@ -196,24 +116,7 @@ void TestKestroRvLink::unansweredRepeats()
     QFETCH(bool, threaded);
     QFETCH(int, timeout);
     QFETCH(int, requests);
-    DriveRig rig(threaded);
-    rig.sim->setMuted(true);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 3;
-    QElapsedTimer clock;
-    clock.start();
-    const bool ok = blockingRead(rig, 1, 4, 2, timeout);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY(!ok);
-    QCOMPARE(rig.drive->missedReplies.load(), 3 + requests);
-    QVERIFY(!rig.drive->busy);
-    const int expectedMs = requests * 30;
-    QVERIFY2(elapsed >= expectedMs && elapsed < expectedMs + 1500, qPrintable(QString::number(elapsed)));
-    QVERIFY(rig.waitForRequests(requests));
-    rig.settle(30);
-    QCOMPARE(rig.sim->requestCount(), requests);
-    for (const SimulatedRequest& r : rig.sim->requests())
-        QCOMPARE(r.raw.toHex(), QByteArray("55aa03010104020b"));
+    DriveLinkChecks::unansweredRepeats<DriveRig>(threaded, timeout, requests, 30, 4, "55aa03010104020b");
 }
 
 void TestKestroRvLink::zeroTimeoutSendsNothing_data()
@@ -226,14 +129,7 @@ void TestKestroRvLink::zeroTimeoutSendsNothing_data()
 void TestKestroRvLink::zeroTimeoutSendsNothing()
 {
     QFETCH(bool, threaded);
-    DriveRig rig(threaded);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 0;
-    QVERIFY(!blockingRead(rig, 1, 4, 2, 0));
-    QVERIFY(!linkTest(rig, "test_comm", 0));
-    rig.settle(50);
-    QCOMPARE(rig.sim->requestCount(), 0);
-    QVERIFY(!rig.drive->busy);
+    DriveLinkChecks::zeroTimeoutSendsNothing<DriveRig>(threaded, 4);
 }
 
 void TestKestroRvLink::answeredRead_data()
@@ -246,19 +142,11 @@ void TestKestroRvLink::answeredRead_data()
 void TestKestroRvLink::answeredRead()
 {
     QFETCH(bool, threaded);
-    DriveRig rig(threaded);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 0;
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(blockingRead(rig, 1, 4, 8, 200));
-    QVERIFY(clock.elapsed() < 1000);
-    QCOMPARE(rig.sim->requestCount(), 1);
-    QCOMPARE(rig.drive->missedReplies.load(), 0);
-    QVERIFY(!rig.drive->busy);
-    const QByteArray regs = rig.sim->registers();
-    for (int i = 4; i < 12; ++i)
-        QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+    DriveLinkChecks::answeredRead<DriveRig>(threaded, 4, 8, [](DriveRig& rig) {
+        const QByteArray regs = rig.sim->registers();
+        for (int i = 4; i < 12; ++i)
+            QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+    });
 }
 
 void TestKestroRvLink::replyMatching_data()
@@ -285,15 +173,7 @@ void TestKestroRvLink::replyMatching()
 
 void TestKestroRvLink::staleFrameIsNotTheAnswer()
 {
-    // A matching frame that arrived before the request, and a write that the closed
-    // port dropped (so the fields were not reset), must not pass for an answer.
-    DriveRig rig(false);
-    QVERIFY(rig.open());
-    rig.codec->connected = false;
-    rig.codec->frameDeviceAdd = 1;
-    rig.codec->frameTypeCmd = 1;
-    rig.codec->frameRegAdd = 4;
-    QVERIFY(!blockingRead(rig, 1, 4, 2, 60));
+    DriveLinkChecks::staleFrameIsNotTheAnswer<DriveRig>(1, 4, 60);
 }
 
 void TestKestroRvLink::writeAckDoesNotAnswerRead()
@@ -342,25 +222,13 @@ void TestKestroRvLink::linkTestFindsDrive()
 {
     QFETCH(bool, threaded);
     QFETCH(bool, broadcast);
-    DriveRig rig(threaded, 7);
-    QVERIFY(rig.open());
-    if (!broadcast)
-        rig.drive->deviceId = 7;
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(linkTest(rig, broadcast ? "test_comm_broadcast" : "test_comm", 400));
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 50 && elapsed < 1000, qPrintable(QString::number(elapsed)));
-    QCOMPARE(int(rig.drive->deviceId), 7);
-    QCOMPARE(rig.drive->missedReplies.load(), 0);
-    QVERIFY(!rig.drive->busy);
-    QVERIFY(!rig.drive->searching);
-    QCOMPARE(rig.sim->requests().at(0).raw.toHex(),
-             QByteArray(broadcast ? "55aa03ff0104181f" : "55aa030701041827"));
-    // The probe's reply fills registers 4 to 27.
-    const QByteArray regs = rig.sim->registers(7);
-    for (int i = 4; i < 28; ++i)
-        QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+    const QByteArray probe(broadcast ? "55aa03ff0104181f" : "55aa030701041827");
+    DriveLinkChecks::linkTestFindsDrive<DriveRig>(threaded, broadcast, 7, 50, probe, [](DriveRig& rig) {
+        // The probe's reply fills registers 4 to 27.
+        const QByteArray regs = rig.sim->registers(7);
+        for (int i = 4; i < 28; ++i)
+            QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
+    });
 }
 
 void TestKestroRvLink::unansweredLinkTest_data()
@@ -377,29 +245,12 @@ void TestKestroRvLink::unansweredLinkTest()
     QFETCH(bool, threaded);
     QFETCH(int, timeout);
     QFETCH(int, probes);
-    DriveRig rig(threaded);
-    rig.sim->setMuted(true);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 0;
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!linkTest(rig, "test_comm", timeout));
-    QVERIFY(clock.elapsed() >= timeout);
-    QCOMPARE(rig.drive->missedReplies.load(), 2000); // probes are not counted
-    QVERIFY(!rig.drive->isAllowedToOperate());
-    QVERIFY(rig.waitForRequests(probes));
-    rig.settle(30);
-    QCOMPARE(rig.sim->requestCount(), probes);
+    DriveLinkChecks::unansweredLinkTest<DriveRig>(threaded, timeout, probes, 2000, 30);
 }
 
 void TestKestroRvLink::linkTestWithPortClosed()
 {
-    DriveRig rig(false);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!linkTest(rig, "test_comm", 200));
-    QVERIFY(clock.elapsed() >= 200);
-    QVERIFY(!rig.drive->busy);
+    DriveLinkChecks::linkTestWithPortClosed<DriveRig>("test_comm");
 }
 
 void TestKestroRvLink::probesStayIntactAroundNestedRequests()
@@ -441,42 +292,14 @@ void TestKestroRvLink::setSearchId()
 
 void TestKestroRvLink::registerReadGate_data()
 {
-    QTest::addColumn<bool>("threaded");
-    QTest::addColumn<int>("missed");
-    QTest::addColumn<bool>("portOpen");
-    QTest::addColumn<bool>("muted");
-    QTest::addColumn<int>("result");
-    QTest::newRow("51 missed") << true << 51 << true << false << 0;
-    QTest::newRow("50 missed, answered") << true << 50 << true << false << 1;
-    QTest::newRow("50 missed, same thread") << false << 50 << true << false << 1;
-    QTest::newRow("port closed") << true << 0 << false << false << 0;
-    QTest::newRow("no answer") << true << 0 << true << true << 2;
+    DriveLinkChecks::addRegisterReadGateRows();
 }
 
 void TestKestroRvLink::registerReadGate()
 {
-    QFETCH(bool, threaded);
-    QFETCH(int, missed);
-    QFETCH(bool, portOpen);
-    QFETCH(bool, muted);
-    QFETCH(int, result);
-    DriveRig rig(threaded);
-    rig.sim->setMuted(muted);
-    if (portOpen)
-        QVERIFY(rig.open());
-    rig.drive->missedReplies = missed;
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(readRegister(rig, 90), result);
-    if (result == 0) {
-        QVERIFY(clock.elapsed() < 25);
-        rig.settle(30);
-        QCOMPARE(rig.sim->requestCount(), 0);
-    }
-    if (result == 1) {
-        QCOMPARE(rig.sim->requests().at(0).raw.toHex(), QByteArray("55aa0301015a0261"));
+    DriveLinkChecks::registerReadGate<DriveRig>(90, 30, "55aa0301015a0261", [](DriveRig& rig) {
         QCOMPARE(int(rig.drive->registerImage[90]), 120);
-    }
+    });
 }
 
 void TestKestroRvLink::registerWrite_data()
@@ -602,16 +425,7 @@ void TestKestroRvLink::readAllReportsSilentBlock()
 
 void TestKestroRvLink::readAllRefusedWhenSilent()
 {
-    DriveRig rig(true);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 10;
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!readAll(rig));
-    QVERIFY(clock.elapsed() >= 100 && clock.elapsed() < 1000);
-    rig.settle(30);
-    QCOMPARE(rig.sim->requestCount(), 0);
-    QVERIFY(!rig.drive->busy);
+    DriveLinkChecks::readAllRefusedWhenSilent<DriveRig>(30);
 }
 
 void TestKestroRvLink::setIdOnTheWire_data()
@@ -627,63 +441,24 @@ void TestKestroRvLink::setIdOnTheWire()
 {
     QFETCH(bool, threaded);
     QFETCH(bool, viaWriteRegister);
-    DriveRig rig(threaded);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 0;
-    if (viaWriteRegister)
-        QCOMPARE(writeRegister(rig, 2, QByteArray::fromHex("09")), 1);
-    else
-        QVERIFY(setId(rig, 9));
-    QCOMPARE(int(rig.drive->deviceId), 9);
-    QCOMPARE(int(rig.drive->pendingId), 9);
-    QVERIFY(!rig.drive->busy);
-    QCOMPARE(rig.sim->driveIds(), QList<int>{9});
-    const QList<SimulatedRequest> reqs = rig.sim->requests();
-    QCOMPARE(reqs.size(), 2);
-    QCOMPARE(reqs.at(0).raw.toHex(), QByteArray("55aa030102020911")); // to the old ID
-    QCOMPARE(reqs.at(1).raw.toHex(), QByteArray("55aa030901020110")); // read back under the new one
-    QVERIFY(reqs.at(1).timeMs - reqs.at(0).timeMs >= 45);
+    // The write to the old ID, the read back under the new one.
+    DriveLinkChecks::setIdOnTheWire<DriveRig>(threaded, viaWriteRegister, 2, QByteArray::fromHex("09"),
+                                              "55aa030102020911", "55aa030901020110");
 }
 
 void TestKestroRvLink::setIdUnanswered()
 {
-    DriveRig rig(true);
-    rig.sim->setMuted(true);
-    QVERIFY(rig.open());
-    QVERIFY(!setId(rig, 5));
-    QCOMPARE(int(rig.drive->deviceId), 1);
-    QCOMPARE(int(rig.drive->pendingId), 5);
-    QVERIFY(!rig.drive->busy);
-    QCOMPARE(rig.sim->requestCount(), 1 + 7);
+    DriveLinkChecks::setIdUnanswered<DriveRig>(7);
 }
 
 void TestKestroRvLink::invalidIdsRefused_data()
 {
-    QTest::addColumn<int>("id");
-    QTest::addColumn<bool>("viaWriteRegister");
-    QTest::newRow("0") << 0 << false;
-    QTest::newRow("255 broadcast") << 255 << false;
-    QTest::newRow("300") << 300 << false;
-    QTest::newRow("-1") << -1 << false;
-    QTest::newRow("write 0") << 0 << true;
-    QTest::newRow("write 255") << 255 << true;
+    DriveLinkChecks::addInvalidIdRows();
 }
 
 void TestKestroRvLink::invalidIdsRefused()
 {
-    QFETCH(int, id);
-    QFETCH(bool, viaWriteRegister);
-    DriveRig rig(true);
-    QVERIFY(rig.open());
-    rig.drive->missedReplies = 0;
-    if (viaWriteRegister)
-        QCOMPARE(writeRegister(rig, 2, QByteArray(1, char(id))), 2);
-    else
-        QVERIFY(!setId(rig, id));
-    rig.settle(30);
-    QCOMPARE(rig.sim->requestCount(), 0);
-    QCOMPARE(int(rig.drive->deviceId), 1);
-    QCOMPARE(int(rig.drive->registerImage[2]), 0);
+    DriveLinkChecks::invalidIdsRefused<DriveRig>(2, 1, 30);
 }
 
 void TestKestroRvLink::parameterRequest_data()
@@ -749,22 +524,7 @@ void TestKestroRvLink::parameterRequest()
 
 void TestKestroRvLink::busySurvivesNesting()
 {
-    DriveRig rig(false);
-    rig.sim->setMuted(true);
-    QVERIFY(rig.open());
-    bool busyAfterInner = false;
-    bool innerRan = false;
-    // A blocking call that arrives while the outer one waits runs nested inside it.
-    QTimer::singleShot(40, rig.drive, [&] {
-        bool ok = true;
-        rig.drive->operateRegister_block(1, 12, 2, 60, &ok);
-        innerRan = !ok;
-        busyAfterInner = rig.drive->busy;
-    });
-    QVERIFY(!blockingRead(rig, 1, 4, 2, 240));
-    QVERIFY(innerRan);
-    QVERIFY(busyAfterInner);
-    QVERIFY(!rig.drive->busy);
+    DriveLinkChecks::busySurvivesNesting<DriveRig>(4, 240, 12, 60, 40);
 }
 
 void TestKestroRvLink::saveWindowNestedInBlockingOperation()
@@ -847,19 +607,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
 
 void TestKestroRvLink::sleepLastsAndDoesNotSpin()
 {
-    CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RV drive(nullptr, &codec);
-    bool ran = false;
-    QTimer::singleShot(100, [&ran] { ran = true; });
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 cpu0 = threadCpuMs();
-    drive.Sleep(1000);
-    const qint64 cpu = threadCpuMs() - cpu0;
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY(ran);
-    QVERIFY2(elapsed >= 1000 && elapsed < 2500, qPrintable(QString::number(elapsed)));
-    QVERIFY2(cpu < 50, qPrintable(QString::number(cpu)));
+    DriveLinkChecks::sleepLastsAndDoesNotSpin<CKestro_RV>();
 }
 
 QTEST_MAIN(TestKestroRvLink)

@@ -40,4 +40,22 @@ public:
     // Acts on one request addressed to the unit (its ID or broadcast) and returns the
     // reply payloads (ID CMD REG DATA, without header, length and sum), possibly none.
     virtual QList<QByteArray> handle(SimulatedDriveUnit& unit, const SimulatedRequest& request) const = 0;
+
+protected:
+    // The start of a reply payload: ID CMD REG.
+    static QByteArray replyHeader(int id, int cmd, int reg)
+    {
+        QByteArray p;
+        p.append(static_cast<char>(id));
+        p.append(static_cast<char>(cmd));
+        p.append(static_cast<char>(reg));
+        return p;
+    }
+
+    // A 16-bit value at byte `at`, low byte first.
+    static void putWord(QByteArray& bytes, int at, int value)
+    {
+        bytes[at] = static_cast<char>(value & 0xFF);
+        bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+    }
 };

@@ -25,21 +25,6 @@ constexpr int kOpLock = 0x29;
 
 constexpr int kSaveOk = 0xAA;
 constexpr int kSaveFail = 0x55;
-
-void putWord(QByteArray& regs, int addr, int value)
-{
-    regs[addr] = static_cast<char>(value & 0xFF);
-    regs[addr + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-QByteArray header(int id, int cmd, int reg)
-{
-    QByteArray p;
-    p.append(static_cast<char>(id));
-    p.append(static_cast<char>(cmd));
-    p.append(static_cast<char>(reg));
-    return p;
-}
 }
 
 int SimulatedRvByteProtocol::baudOfCode(int code)
@@ -133,7 +118,7 @@ QByteArray SimulatedRvByteProtocol::statusData(const SimulatedDriveUnit& unit)
 
 QByteArray SimulatedRvByteProtocol::statusReply(const SimulatedDriveUnit& unit, int cmd, int reg) const
 {
-    return header(unit.id, cmd, reg) + statusData(unit);
+    return replyHeader(unit.id, cmd, reg) + statusData(unit);
 }
 
 QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, const SimulatedRequest& request) const
@@ -144,7 +129,7 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
     case kCmdRead: {
         const int count = request.data.isEmpty() ? 0 : static_cast<quint8>(request.data.at(0));
         const int n = qMax(0, qMin(count, size - reg));
-        return {header(unit.id, kCmdRead, reg) + unit.regs.mid(reg, n)};
+        return {replyHeader(unit.id, kCmdRead, reg) + unit.regs.mid(reg, n)};
     }
     case kCmdWrite: {
         if (reg == REG_FORCE_ZERO) {
@@ -153,7 +138,7 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
                 | (request.data.size() > 1 ? static_cast<quint8>(request.data.at(1)) << 8 : 0);
             if (value == 1)
                 unit.forceZero();
-            return {header(unit.id, kCmdWrite, reg)};
+            return {replyHeader(unit.id, kCmdWrite, reg)};
         }
         for (int i = 0; i < request.data.size(); ++i) {
             const int a = reg + i;
@@ -163,13 +148,13 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
             if (a != REG_SETPOINT && a != REG_SETPOINT + 1)
                 unit.unsaved = true;
         }
-        return {header(unit.id, kCmdWrite, reg)};
+        return {replyHeader(unit.id, kCmdWrite, reg)};
     }
     case kCmdControl: {
         const int op = request.data.isEmpty() ? -1 : static_cast<quint8>(request.data.at(0));
         switch (op) {
         case kOpSave:
-            return {header(unit.id, kCmdControl, unit.save() ? kSaveOk : kSaveFail)};
+            return {replyHeader(unit.id, kCmdControl, unit.save() ? kSaveOk : kSaveFail)};
         case kOpStatus: break;
         case kOpStop: unit.stop(); break;
         case kOpClearFault: unit.clearFault(); break;

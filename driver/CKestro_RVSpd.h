@@ -1,0 +1,132 @@
+#pragma once
+// An RV drive with 16-bit register words and its own read, write and status command
+// bytes: register image, requests, reply decoding, link state and blocking operations.
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <atomic>
+
+#include "CKestro_device_Base.h"
+#include "KestroBusyNesting.h"
+#include "kestrorv_global.h"
+
+class KESTRORV_EXPORT CKestro_RVSpd : public CKestro_device_Base
+{
+    Q_OBJECT
+public:
+    // Request types of sendCmd, operateRegister and operateRegister_block.
+    static constexpr int REG_OP_READ = 1;
+    static constexpr int REG_OP_WRITE = 2;
+    static constexpr int REG_OP_STATUS = 3;
+
+    // Frame command bytes.
+    static constexpr int FRAME_CMD_STATUS16 = 0x30;
+    static constexpr int FRAME_CMD_READ16 = 0x31;
+    static constexpr int FRAME_CMD_WRITE16 = 0x32;
+
+    // Register words the class uses itself.
+    static constexpr int REG_SN = 3;       // words 3 to 5: type, date, number
+    static constexpr int REG_ID = 0x16;
+    static constexpr int REG_SAVE = 0x1C;  // 1 stores the parameters
+    static constexpr int REG_LOCK = 0x1D;  // 0 locks, the unlock key unlocks
+    static constexpr int REG_COUNT = 256;
+
+    // Register operation results.
+    static constexpr int REG_RESULT_NO_LINK = 0;
+    static constexpr int REG_RESULT_OK = 1;
+    static constexpr int REG_RESULT_NO_REPLY = 2;
+
+    // Value the drives take in the lock register to unlock their parameters.
+    static constexpr quint16 DEFAULT_UNLOCK_KEY = 0x5AA5;
+
+    CKestro_RVSpd(QObject* parent, CComm_port_Base* port);
+    ~CKestro_RVSpd() override;
+
+    // Public state; the fields other threads touch are atomic.
+    bool searching = false;
+    quint16 registerImage[REG_COUNT] = {};
+    std::atomic<int> missedReplies{1000};
+    std::atomic<bool> busy{false};
+    std::atomic<qint16> deviceId{1};
+    qint16 pendingId = 1;
+    std::atomic<quint16> faultBits{0};
+    std::atomic<double> temperature{0};
+    quint8* paraPointers[100] = {};
+    double targetPos = 0;
+    double actualPos = 0;
+    double currentMa = 0;
+    double forceGram = 0;
+    double forceN = 0;
+    double sensorRaw = 0;
+    std::atomic<double> strokeMm{50.0};
+    qint16 targetRaw = 0;
+    qint16 actualRaw = 0;
+    qint16 prevActualRaw = 0;
+    qint16 extendStartPos = 0;
+    qint16 extendEndPos = 0;
+    qint16 retractEndPos = 0;
+    qint16 retractStartPos = 0;
+    qint64 extendStartTime = 0;
+    qint64 extendEndTime = 0;
+    qint64 retractEndTime = 0;
+    qint64 retractStartTime = 0;
+    std::atomic<double> extendSpeed{0};
+    std::atomic<double> retractSpeed{0};
+    int extending = 0;
+    int retracting = 0;
+    std::atomic<double> extendCurrent{0};
+    std::atomic<double> retractCurrent{0};
+    double currentSum = 0;
+    double currentCount = 0;
+    QString snText;
+    int maxMissedReplies = 50;
+
+    bool isConnected() override;
+    bool isAllowedToOperate() override;
+
+    void sendCmd(int type, int add, int num);
+    void Sleep(int ms);
+
+    // The key UnlockPara(false) writes to the lock register.
+    void setUnlockKey(quint16 key);
+    quint16 unlockKey() const;
+
+signals:
+    void paraTableUpdated(short num, quint8** data_pointer);
+    void showDataOnChart(qlonglong timestamp, QList<double>);
+    void sig_setAxisYArrangeChart();
+    void showDataOnChart(QList<QPointF> listSet, QList<QPointF> listAct);
+    void update_StringSN(QString str_SN);
+
+public slots:
+    void modifyMap(int add, QList<qint16> list);
+    void test_comm(int timeout, bool* p_result) override;
+    void test_comm_broadcast(int timeout, bool* p_result) override;
+    void operateRegister(int type, int add, int num) override;
+    void operateRegister_block(int type, int add, int num, int timeout, bool* p_result) override;
+    void handle_dataSeg(int ID_rcv, int type_cmd_rcv, int address_rcv, QByteArray dataSeg, qlonglong timestamp) override;
+    void readParaRequest(short num, qint16* addressArray);
+    void readAllPara(bool* p_result);
+    void savePara();
+    void writeRegister(short add, quint8* data_pointer, short length, int* p_result);
+    void ReadRegister(short add, short length, int* p_result);
+    void GetRegisterValue(short add, quint8* data_pointer, short length);
+    void UnlockPara(bool para);
+    bool SetID(int ID);
+    bool SetSearchID(int para);
+    void generate_string_from_SN();
+
+private:
+    // The image as 512 bytes, each word low byte first.
+    quint8* imageBytes();
+    void probe(int id, int timeout, bool* p_result);
+    void decodeStatus(const QByteArray& data, qint64 frameTime);
+
+    // Blocking operations nest; busy stays set until the outermost ends.
+    KestroBusyNesting busyNesting{busy};
+    std::atomic<quint16> unlockKey_{DEFAULT_UNLOCK_KEY};
+    // Target of parameter-table pointers for rows outside the image (read as up to 4 bytes).
+    quint8 outsideImage[4] = {};
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Nesting depth of a drive object's blocking operations: the busy flag stays set until
+// the outermost one has ended, however many run nested inside its waits.
+
+#include <atomic>
+
+class KestroBusyNesting
+{
+public:
+    explicit KestroBusyNesting(std::atomic<bool>& busy)
+        : busy_(busy)
+    {
+    }
+
+    void enter()
+    {
+        ++depth_;
+        busy_ = true;
+    }
+
+    void leave()
+    {
+        if (depth_ > 0)
+            --depth_;
+        // An inner operation must not clear the flag while an outer one still runs.
+        if (depth_ == 0)
+            busy_ = false;
+    }
+
+    // Clears a flag left standing by someone else; an operation still running keeps it.
+    void clearStanding() { busy_ = depth_ > 0; }
+
+private:
+    std::atomic<bool>& busy_;
+    int depth_ = 0;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The blocking calls a test makes on a drive object of a rig, as the program's other
+// threads do (queued and blocking in the worker mode, direct otherwise), and small
+// helpers around them. Fits every drive class with the common slot signatures.
+
+#include <QtTest>
+
+#include <ctime>
+
+#include "SimulatedDrive.h"
+
+// CPU time the calling thread has used, for the checks that a wait does not spin.
+inline qint64 threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+inline void addModes()
+{
+    QTest::addColumn<bool>("threaded");
+}
+
+template <class Rig>
+bool blockingRead(Rig& rig, int type, int add, int num, int timeout)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, "operateRegister_block", rig.call(), Q_ARG(int, type), Q_ARG(int, add),
+                              Q_ARG(int, num), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+template <class Rig>
+bool linkTest(Rig& rig, const char* slot, int timeout)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, slot, rig.call(), Q_ARG(int, timeout), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+template <class Rig>
+bool setId(Rig& rig, int id)
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(rig.drive, "SetID", rig.call(), Q_RETURN_ARG(bool, ok), Q_ARG(int, id));
+    return ok;
+}
+
+template <class Rig>
+int readRegister(Rig& rig, short add)
+{
+    int r = -1;
+    QMetaObject::invokeMethod(rig.drive, "ReadRegister", rig.call(), Q_ARG(short, add), Q_ARG(short, 2),
+                              Q_ARG(int*, &r));
+    return r;
+}
+
+template <class Rig>
+int writeRegister(Rig& rig, short add, QByteArray bytes)
+{
+    int r = -1;
+    QMetaObject::invokeMethod(rig.drive, "writeRegister", rig.call(), Q_ARG(short, add),
+                              Q_ARG(quint8*, reinterpret_cast<quint8*>(bytes.data())), Q_ARG(short, short(bytes.size())),
+                              Q_ARG(int*, &r));
+    return r;
+}
+
+template <class Rig>
+bool readAll(Rig& rig)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(rig.drive, "readAllPara", rig.call(), Q_ARG(bool*, &ok));
+    return ok;
+}
+
+inline QList<SimulatedRequest> requestsWith(const SimulatedDrive& sim, int cmd)
+{
+    QList<SimulatedRequest> out;
+    for (const SimulatedRequest& r : sim.requests())
+        if (r.cmd == cmd)
+            out << r;
+    return out;
+}

@@ -1,0 +1,323 @@
+#pragma once
+// Checks of the link state and the blocking operations that every drive class passes
+// alike, each run with the class's own step, counts, registers and request bytes: the
+// link rules, repeats and time limits, the link tests, the register-operation gate,
+// ID changes, the parameter-read gate, the nesting of waits and the wait itself.
+
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "CSerial_KestroRobots_protocol_RV.h"
+#include "DriveCalls.h"
+
+namespace DriveLinkChecks {
+
+template <class Drive>
+void linkStateRules()
+{
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    Drive drive(nullptr, &codec);
+    QVERIFY(!drive.isConnected());
+    drive.missedReplies = 50;
+    QVERIFY(drive.isConnected());
+    QVERIFY(drive.isAllowedToOperate());
+    drive.missedReplies = 51;
+    QVERIFY(!drive.isConnected());
+    drive.missedReplies = 0;
+    drive.busy = true;
+    QVERIFY(drive.isConnected());
+    QVERIFY(!drive.isAllowedToOperate());
+}
+
+// An unanswered read of two from `add`: `requests` requests, one every stepMs.
+template <class Rig>
+void unansweredRepeats(bool threaded, int timeout, int requests, int stepMs, int add, const QByteArray& frame)
+{
+    Rig rig(threaded);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 3;
+    QElapsedTimer clock;
+    clock.start();
+    const bool ok = blockingRead(rig, 1, add, 2, timeout);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(!ok);
+    QCOMPARE(rig.drive->missedReplies.load(), 3 + requests);
+    QVERIFY(!rig.drive->busy);
+    const int expectedMs = requests * stepMs;
+    QVERIFY2(elapsed >= expectedMs && elapsed < expectedMs + 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY(rig.waitForRequests(requests));
+    rig.settle(stepMs);
+    QCOMPARE(rig.sim->requestCount(), requests);
+    for (const SimulatedRequest& r : rig.sim->requests())
+        QCOMPARE(r.raw.toHex(), frame);
+}
+
+template <class Rig>
+void zeroTimeoutSendsNothing(bool threaded, int add)
+{
+    Rig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QVERIFY(!blockingRead(rig, 1, add, 2, 0));
+    QVERIFY(!linkTest(rig, "test_comm", 0));
+    rig.settle(50);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QVERIFY(!rig.drive->busy);
+}
+
+// A read of `num` from `add`, answered at once; `checkImage` compares what arrived.
+template <class Rig>
+void answeredRead(bool threaded, int add, int num, const std::function<void(Rig&)>& checkImage)
+{
+    Rig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(blockingRead(rig, 1, add, num, 200));
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(rig.sim->requestCount(), 1);
+    QCOMPARE(rig.drive->missedReplies.load(), 0);
+    QVERIFY(!rig.drive->busy);
+    checkImage(rig);
+}
+
+// A matching frame that arrived before the request, and a write that the closed port
+// dropped (so the fields were not reset), must not pass for an answer.
+template <class Rig>
+void staleFrameIsNotTheAnswer(int readReply, int add, int timeout)
+{
+    Rig rig(false);
+    QVERIFY(rig.open());
+    rig.codec->connected = false;
+    rig.codec->frameDeviceAdd = 1;
+    rig.codec->frameTypeCmd = readReply;
+    rig.codec->frameRegAdd = add;
+    QVERIFY(!blockingRead(rig, 1, add, 2, timeout));
+}
+
+// The simulated drive answers as simId; `probe` is the first request's bytes.
+template <class Rig>
+void linkTestFindsDrive(bool threaded, bool broadcast, int simId, int minMs, const QByteArray& probe,
+                        const std::function<void(Rig&)>& checkImage)
+{
+    Rig rig(threaded, simId);
+    QVERIFY(rig.open());
+    if (!broadcast)
+        rig.drive->deviceId = qint16(simId);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(linkTest(rig, broadcast ? "test_comm_broadcast" : "test_comm", 400));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= minMs && elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(int(rig.drive->deviceId), simId);
+    QCOMPARE(rig.drive->missedReplies.load(), 0);
+    QVERIFY(!rig.drive->busy);
+    QVERIFY(!rig.drive->searching);
+    QCOMPARE(rig.sim->requests().at(0).raw.toHex(), probe);
+    checkImage(rig);
+}
+
+template <class Rig>
+void unansweredLinkTest(bool threaded, int timeout, int probes, int initialMissed, int stepMs)
+{
+    Rig rig(threaded);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!linkTest(rig, "test_comm", timeout));
+    QVERIFY(clock.elapsed() >= timeout);
+    QCOMPARE(rig.drive->missedReplies.load(), initialMissed); // probes are not counted
+    QVERIFY(!rig.drive->isAllowedToOperate());
+    QVERIFY(rig.waitForRequests(probes));
+    rig.settle(stepMs);
+    QCOMPARE(rig.sim->requestCount(), probes);
+}
+
+template <class Rig>
+void linkTestWithPortClosed(const char* slot)
+{
+    Rig rig(false);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!linkTest(rig, slot, 200));
+    QVERIFY(clock.elapsed() >= 200);
+    QVERIFY(!rig.drive->busy);
+}
+
+inline void addRegisterReadGateRows()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::addColumn<int>("missed");
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("muted");
+    QTest::addColumn<int>("result");
+    QTest::newRow("51 missed") << true << 51 << true << false << 0;
+    QTest::newRow("50 missed, answered") << true << 50 << true << false << 1;
+    QTest::newRow("50 missed, same thread") << false << 50 << true << false << 1;
+    QTest::newRow("port closed") << true << 0 << false << false << 0;
+    QTest::newRow("no answer") << true << 0 << true << true << 2;
+}
+
+// ReadRegister(add) against the rows above; `frame` is the read request's bytes.
+template <class Rig>
+void registerReadGate(short add, int stepMs, const QByteArray& frame, const std::function<void(Rig&)>& checkImage)
+{
+    QFETCH(bool, threaded);
+    QFETCH(int, missed);
+    QFETCH(bool, portOpen);
+    QFETCH(bool, muted);
+    QFETCH(int, result);
+    Rig rig(threaded);
+    rig.sim->setMuted(muted);
+    if (portOpen)
+        QVERIFY(rig.open());
+    rig.drive->missedReplies = missed;
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(readRegister(rig, add), result);
+    if (result == 0) {
+        QVERIFY(clock.elapsed() < 25);
+        rig.settle(stepMs);
+        QCOMPARE(rig.sim->requestCount(), 0);
+    }
+    if (result == 1) {
+        QCOMPARE(rig.sim->requests().at(0).raw.toHex(), frame);
+        checkImage(rig);
+    }
+}
+
+template <class Rig>
+void readAllRefusedWhenSilent(int stepMs)
+{
+    Rig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 10;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!readAll(rig));
+    QVERIFY(clock.elapsed() >= 100 && clock.elapsed() < 1000);
+    rig.settle(stepMs);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QVERIFY(!rig.drive->busy);
+}
+
+// The change to ID 9, by SetID or by a write of idBytes to the ID register: the write
+// goes to the old ID, the read back to the new one.
+template <class Rig>
+void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, const QByteArray& idBytes,
+                    const QByteArray& write, const QByteArray& readBack)
+{
+    Rig rig(threaded);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    if (viaWriteRegister)
+        QCOMPARE(writeRegister(rig, idRegister, idBytes), 1);
+    else
+        QVERIFY(setId(rig, 9));
+    QCOMPARE(int(rig.drive->deviceId), 9);
+    QCOMPARE(int(rig.drive->pendingId), 9);
+    QVERIFY(!rig.drive->busy);
+    QCOMPARE(rig.sim->driveIds(), QList<int>{9});
+    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    QCOMPARE(reqs.size(), 2);
+    QCOMPARE(reqs.at(0).raw.toHex(), write);
+    QCOMPARE(reqs.at(1).raw.toHex(), readBack);
+    QVERIFY(reqs.at(1).timeMs - reqs.at(0).timeMs >= 45);
+}
+
+// An unanswered change: the write and `reads` read-back requests.
+template <class Rig>
+void setIdUnanswered(int reads)
+{
+    Rig rig(true);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    QVERIFY(!setId(rig, 5));
+    QCOMPARE(int(rig.drive->deviceId), 1);
+    QCOMPARE(int(rig.drive->pendingId), 5);
+    QVERIFY(!rig.drive->busy);
+    QCOMPARE(rig.sim->requestCount(), 1 + reads);
+}
+
+inline void addInvalidIdRows()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("viaWriteRegister");
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("255 broadcast") << 255 << false;
+    QTest::newRow("300") << 300 << false;
+    QTest::newRow("-1") << -1 << false;
+    QTest::newRow("write 0") << 0 << true;
+    QTest::newRow("write 255") << 255 << true;
+}
+
+// Against the rows above; a write carries the ID in idWidth bytes, low byte first.
+template <class Rig>
+void invalidIdsRefused(short idRegister, int idWidth, int stepMs)
+{
+    QFETCH(int, id);
+    QFETCH(bool, viaWriteRegister);
+    Rig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    if (viaWriteRegister) {
+        QByteArray bytes(idWidth, 0);
+        bytes[0] = char(id);
+        QCOMPARE(writeRegister(rig, idRegister, bytes), 2);
+    } else {
+        QVERIFY(!setId(rig, id));
+    }
+    rig.settle(stepMs);
+    QCOMPARE(rig.sim->requestCount(), 0);
+    QCOMPARE(int(rig.drive->deviceId), 1);
+    QCOMPARE(int(rig.drive->registerImage[idRegister]), 0);
+}
+
+// A blocking read that arrives while an outer one waits runs nested inside it; the
+// outer one still holds busy when the inner one ends.
+template <class Rig>
+void busySurvivesNesting(int outerAdd, int outerTimeout, int innerAdd, int innerTimeout, int atMs)
+{
+    Rig rig(false);
+    rig.sim->setMuted(true);
+    QVERIFY(rig.open());
+    bool busyAfterInner = false;
+    bool innerRan = false;
+    QTimer::singleShot(atMs, rig.drive, [&] {
+        bool ok = true;
+        rig.drive->operateRegister_block(1, innerAdd, 2, innerTimeout, &ok);
+        innerRan = !ok;
+        busyAfterInner = rig.drive->busy;
+    });
+    QVERIFY(!blockingRead(rig, 1, outerAdd, 2, outerTimeout));
+    QVERIFY(innerRan);
+    QVERIFY(busyAfterInner);
+    QVERIFY(!rig.drive->busy);
+}
+
+// Sleep lasts its time, runs the thread's events meanwhile and does not spin.
+template <class Drive>
+void sleepLastsAndDoesNotSpin()
+{
+    CSerial_KestroRobots_protocol_RV codec(nullptr);
+    Drive drive(nullptr, &codec);
+    bool ran = false;
+    QTimer::singleShot(100, [&ran] { ran = true; });
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 cpu0 = threadCpuMs();
+    drive.Sleep(1000);
+    const qint64 cpu = threadCpuMs() - cpu0;
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(ran);
+    QVERIFY2(elapsed >= 1000 && elapsed < 2500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(cpu < 50, qPrintable(QString::number(cpu)));
+}
+
+} // namespace DriveLinkChecks

@@ -1,0 +1,48 @@
+#pragma once
+// The RV drives' word-register protocol: 256 16-bit registers (low byte first), status
+// 0x30, read 0x31 counted in registers, write 0x32 answered with a status reply; the
+// ID, save and lock registers act, the lock one checked against the unlock key.
+
+#include "SimulatedDriveProtocol.h"
+
+class SimulatedRvWordProtocol : public SimulatedDriveProtocol
+{
+public:
+    // Register words the simulated drive gives meaning to.
+    static constexpr int REG_FIRMWARE_DATE = 1;
+    static constexpr int REG_SN = 3;               // words 3 to 5
+    static constexpr int REG_ID = 0x16;
+    static constexpr int REG_BAUD = 0x18;          // baud codes as the byte protocol's
+    static constexpr int REG_SAVE = 0x1C;          // 1 stores the registers
+    static constexpr int REG_LOCK = 0x1D;          // the key unlocks, anything else locks
+    static constexpr int REG_FORCE_REFERENCE = 0x20;
+    static constexpr int READ_ONLY_FIRST = 1;
+    static constexpr int READ_ONLY_LAST = 5;
+    static constexpr int REGISTER_COUNT = 256;
+
+    static constexpr int CMD_STATUS = 0x30;
+    static constexpr int CMD_READ = 0x31;
+    static constexpr int CMD_WRITE = 0x32;
+
+    explicit SimulatedRvWordProtocol(quint16 unlockKey)
+        : unlockKey_(unlockKey)
+    {
+    }
+
+    // Byte offset of a register word in the unit's register file.
+    static int offset(int reg) { return 2 * reg; }
+
+    QByteArray factoryRegisters() const override;
+    void setId(SimulatedDriveUnit& unit, int id) const override;
+    void setBaudCode(SimulatedDriveUnit& unit, int code) const override;
+    void applyRegisters(SimulatedDriveUnit& unit) const override;
+    QList<QByteArray> handle(SimulatedDriveUnit& unit, const SimulatedRequest& request) const override;
+
+    // The 12 data bytes of a status reply for the unit's present state.
+    static QByteArray statusData(const SimulatedDriveUnit& unit);
+
+private:
+    void writeWord(SimulatedDriveUnit& unit, int reg, quint16 value) const;
+
+    quint16 unlockKey_;
+};
