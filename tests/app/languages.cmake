@@ -18,3 +18,14 @@ target_compile_definitions(tst_help_about PRIVATE
   KST_QM_DIR="${KST_QM_DIR}"
   KST_PROJECT_VERSION="${PROJECT_VERSION}")
 add_dependencies(tst_help_about rv520_translations)
+
+# Chinese.qm and English.qm beside RV_520 in the build tree and after cmake --install.
+set(kst_program_args "")
+if(TARGET RV_520)
+  set(kst_program_args -DPROGRAM_DIR=$<TARGET_FILE_DIR:RV_520> -DPROGRAM_NAME=$<TARGET_FILE_NAME:RV_520>)
+endif()
+add_test(NAME translations_beside_program
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/translations-install-check
+          -DQM_DIR=${KST_QM_DIR} ${kst_program_args}
+          -P ${CMAKE_CURRENT_LIST_DIR}/scripts/check_translations_install.cmake)
