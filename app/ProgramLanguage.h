@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide interface language: 0 Chinese, 1 English (the values of LANGUAGE_SET).
-// Only the language switch writes it; windows read it when they are built.
+// The program's one language value: 0 Chinese, 1 English (the LANGUAGE_SET values).
+// Written only by the language switch; read by set_String and the windows being built.
 
 extern int Language_set;

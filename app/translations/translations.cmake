@@ -6,10 +6,7 @@ set(RV520_TS_FILES
   ${CMAKE_CURRENT_LIST_DIR}/English.ts)
 qt5_add_translation(RV520_QM_FILES ${RV520_TS_FILES})
 add_custom_target(rv520_translations ALL DEPENDS ${RV520_QM_FILES})
-if(TARGET RV_520)
-  add_dependencies(RV_520 rv520_translations)
-  install(TARGETS RV_520 RUNTIME DESTINATION bin)
-endif()
+add_dependencies(RV_520 rv520_translations)
 install(FILES ${RV520_QM_FILES} DESTINATION bin)
 
 # For the program tests.

@@ -11,8 +11,7 @@ target_compile_definitions(tst_translation_files PRIVATE
   KST_FORMS_DIR="${CMAKE_SOURCE_DIR}/app/forms")
 add_dependencies(tst_translation_files rv520_translations)
 
-kst_add_test(tst_help_about
-  LIBS rv520_app
+kst_add_program_test(tst_help_about
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_help_about.cpp)
 target_compile_definitions(tst_help_about PRIVATE
   KST_QM_DIR="${KST_QM_DIR}"
