@@ -9,10 +9,12 @@
 #include "MotionTableLayout.h"
 #include "ProgramChartRecords.h"
 #include "ProgramLanguage.h"
+#include "ProgramMenuRecords.h"
 #include "ProgramParaTableRecords.h"
 #include "ProportionalResizer.h"
 #include "SignatureConnection.h"
 #include "UserInputBlocker.h"
+#include "about.h"
 #include "help.h"
 #include "mytimer.h"
 
@@ -20,7 +22,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -562,9 +568,52 @@ void MainWindow::switchLanguage(int language, const QString& fileName)
     update();
 }
 
-// The menus are built with the menus' own work; until then the bar stays empty.
-void MainWindow::menuBar_ini(short)
+void MainWindow::menuBar_ini(short language_set)
 {
+    const auto& menus = ProgramMenuRecords::menus();
+    const auto& entries = ProgramMenuRecords::entries();
+
+    // The previous build stays in the bar until control returns to the event loop.
+    if (connectAction) {
+        for (const auto& e : entries) {
+            disconnect(this->*e.action, &QAction::triggered, this, e.slot);
+            (this->*e.action)->deleteLater();
+        }
+        for (const auto& m : menus)
+            (this->*m.menu)->deleteLater();
+    }
+
+    for (const auto& m : menus)
+        this->*m.menu = new QMenu(
+            ProgramMenuRecords::text(m.chinese, m.english, language_set, m.translated));
+    for (const auto& e : entries)
+        this->*e.action = new QAction(ProgramMenuRecords::text(e.chinese, e.english, language_set,
+                                                               menus[e.menu].translated),
+                                      this);
+    for (const auto& e : entries) {
+        if (e.icon)
+            (this->*e.action)->setIcon(QIcon(QString::fromLatin1(e.icon)));
+        if (e.shortcut)
+            (this->*e.action)->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+    }
+    for (const auto& e : entries)
+        (this->*menus[e.menu].menu)->addAction(this->*e.action);
+    for (const auto& m : menus)
+        ui->menubar->addMenu(this->*m.menu);
+    for (const auto& e : entries)
+        connect(this->*e.action, &QAction::triggered, this, e.slot);
+}
+
+namespace {
+// Every opening makes a new window owned by the main window; earlier ones stay.
+template <class Window>
+Window* openWindow(MainWindow* owner, Qt::WindowModality modality)
+{
+    auto* window = new Window(owner);
+    window->setWindowModality(modality);
+    window->show();
+    return window;
+}
 }
 
 void MainWindow::menu_Search_set()
@@ -581,10 +630,12 @@ void MainWindow::menu_test()
 
 void MainWindow::menu_help()
 {
+    helpWindow = openWindow<Help>(this, Qt::NonModal);
 }
 
 void MainWindow::menu_about()
 {
+    aboutWindow = openWindow<about>(this, Qt::NonModal);
 }
 
 void MainWindow::action_Firmware_update_Slot()

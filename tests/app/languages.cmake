@@ -28,3 +28,34 @@ add_test(NAME translations_beside_program
           -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/translations-install-check
           -DQM_DIR=${KST_QM_DIR} ${kst_program_args}
           -P ${CMAKE_CURRENT_LIST_DIR}/scripts/check_translations_install.cmake)
+
+# Program suites that run beside a chosen set of translation files: each gets a directory of
+# its own, which the program takes as its own directory.
+# kst_add_language_test(<name> SOURCE <file> QM <files...>)
+function(kst_add_language_test name)
+  cmake_parse_arguments(L "" "SOURCE" "QM" ${ARGN})
+  kst_add_program_test(${name} SOURCES ${L_SOURCE})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/beside/${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  add_dependencies(${name} rv520_translations)
+  set(names "")
+  foreach(qm ${L_QM})
+    get_filename_component(n ${qm} NAME)
+    list(APPEND names ${n})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qm} ${dir}/${n})
+  endforeach()
+  string(REPLACE ";" "\\;" names_text "${names}")
+  target_compile_definitions(${name} PRIVATE "KST_QM_BESIDE=\"${names_text}\"")
+endfunction()
+
+set(kst_chinese_qm ${KST_QM_DIR}/Chinese.qm)
+set(kst_english_qm ${KST_QM_DIR}/English.qm)
+kst_add_language_test(tst_menus
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_menus.cpp QM ${kst_chinese_qm} ${kst_english_qm})
+kst_add_language_test(tst_language_both_files
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_language_files.cpp QM ${kst_chinese_qm} ${kst_english_qm})
+kst_add_language_test(tst_language_english_file
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_language_files.cpp QM ${kst_english_qm})
+kst_add_language_test(tst_language_no_file
+  SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_language_files.cpp)
