@@ -18,16 +18,15 @@ target_compile_definitions(tst_help_about PRIVATE
   KST_PROJECT_VERSION="${PROJECT_VERSION}")
 add_dependencies(tst_help_about rv520_translations)
 
-# Chinese.qm and English.qm beside RV_520 in the build tree and after cmake --install.
-set(kst_program_args "")
-if(TARGET RV_520)
-  set(kst_program_args -DPROGRAM_DIR=$<TARGET_FILE_DIR:RV_520> -DPROGRAM_NAME=$<TARGET_FILE_NAME:RV_520>)
-endif()
-add_test(NAME translations_beside_program
+# Chinese.qm and English.qm beside RV_520 in the build tree and after cmake --install, and
+# the installed program starting.
+add_test(NAME program_install
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/translations-install-check
-          -DQM_DIR=${KST_QM_DIR} ${kst_program_args}
-          -P ${CMAKE_CURRENT_LIST_DIR}/scripts/check_translations_install.cmake)
+          -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/program-install-check -DQM_DIR=${KST_QM_DIR}
+          -DPROGRAM_DIR=$<TARGET_FILE_DIR:RV_520> -DPROGRAM_NAME=$<TARGET_FILE_NAME:RV_520>
+          -P ${CMAKE_CURRENT_LIST_DIR}/scripts/check_program_install.cmake)
+set_tests_properties(program_install PROPERTIES TIMEOUT 120 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:detect_odr_violation=1;UBSAN_OPTIONS=print_stacktrace=1")
 
 # Program suites that run beside a chosen set of translation files: each gets a directory of
 # its own, which the program takes as its own directory.
@@ -37,16 +36,21 @@ function(kst_add_language_test name)
   kst_add_program_test(${name} SOURCES ${L_SOURCE})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/beside/${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
-  add_dependencies(${name} rv520_translations)
   set(names "")
+  set(copies "")
   foreach(qm ${L_QM})
     get_filename_component(n ${qm} NAME)
     list(APPEND names ${n})
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${qm} ${dir}/${n})
+    list(APPEND copies ${dir}/${n})
+    add_custom_command(OUTPUT ${dir}/${n}
+      COMMAND ${CMAKE_COMMAND} -E copy ${qm} ${dir}/${n}
+      DEPENDS ${qm})
   endforeach()
-  string(REPLACE ";" "\\;" names_text "${names}")
-  target_compile_definitions(${name} PRIVATE "KST_QM_BESIDE=\"${names_text}\"")
+  add_custom_target(${name}_translations DEPENDS ${copies})
+  add_dependencies(${name}_translations rv520_translations)
+  add_dependencies(${name} ${name}_translations)
+  string(REPLACE ";" "," names_text "${names}")
+  target_compile_definitions(${name} PRIVATE KST_QM_BESIDE="${names_text}")
 endfunction()
 
 set(kst_chinese_qm ${KST_QM_DIR}/Chinese.qm)

@@ -58,7 +58,7 @@ void TestLanguageFiles::filesBesideTheProgram()
 {
     // The build puts exactly this suite's files beside it.
     QStringList present = QDir(QCoreApplication::applicationDirPath()).entryList({"*.qm"}, QDir::Files, QDir::Name);
-    QStringList expected = QString::fromLatin1(KST_QM_BESIDE).split(';', Qt::SkipEmptyParts);
+    QStringList expected = QString::fromLatin1(KST_QM_BESIDE).split(',', Qt::SkipEmptyParts);
     expected.sort();
     QCOMPARE(present, expected);
 }
