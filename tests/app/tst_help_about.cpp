@@ -12,6 +12,11 @@
 Q_DECLARE_METATYPE(LANGUAGE_SET)
 
 namespace {
+QTextBrowser* browser(QWidget* window)
+{
+    return window->findChild<QTextBrowser*>(QStringLiteral("textBrowser"));
+}
+
 // Restores the process-wide language after each case.
 struct LanguageGuard
 {
@@ -26,8 +31,6 @@ class TestHelpAbout : public QObject
 private slots:
     void helpForm();
     void helpTextByteForByte();
-    void helpShowsTheGuide_data();
-    void helpShowsTheGuide();
     void helpSetLanguage_data();
     void helpSetLanguage();
     void aboutForm();
@@ -85,28 +88,6 @@ void TestHelpAbout::helpTextByteForByte()
              QByteArray("d4bc7978c3544314afe38663131655a59318359280e77522700df48a33e219cf"));
 }
 
-void TestHelpAbout::helpShowsTheGuide_data()
-{
-    QTest::addColumn<int>("language");
-    QTest::newRow("Chinese") << 0;
-    QTest::newRow("English") << 1;
-}
-
-void TestHelpAbout::helpShowsTheGuide()
-{
-    QFETCH(int, language);
-    LanguageGuard guard;
-    Language_set = language;
-    Help help;
-    auto* b = help.findChild<QTextBrowser*>("textBrowser");
-    QVERIFY(b);
-    // The browser keeps paragraphs: each CR LF ends one, the last one an empty one.
-    QString shown = Help::helpText();
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QCOMPARE(b->toPlainText(), shown);
-    QVERIFY(b->toHtml().contains(QStringLiteral("4.5回温启动值")));
-}
-
 void TestHelpAbout::helpSetLanguage_data()
 {
     QTest::addColumn<int>("language");
@@ -121,19 +102,21 @@ void TestHelpAbout::helpSetLanguage()
 {
     QFETCH(int, language);
     QFETCH(bool, shown);
+    // The browser keeps paragraphs: each CR LF ends one, the last one an empty one.
+    QString guide = Help::helpText();
+    guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    // The constructor reads the process-wide value.
     LanguageGuard guard;
     Language_set = language;
     Help help;
-    auto* b = help.findChild<QTextBrowser*>("textBrowser");
+    QTextBrowser* b = browser(&help);
     QVERIFY(b);
-    QCOMPARE(b->toPlainText().isEmpty(), !shown);
+    QCOMPARE(b->toPlainText(), shown ? guide : QString());
 
     b->setPlainText(QStringLiteral("left as it is"));
     help.set_language(static_cast<LANGUAGE_SET>(language));
-    if (shown)
-        QVERIFY(b->toPlainText().startsWith(QString(42, QLatin1Char(' ')) + "帮助文档说明"));
-    else
-        QCOMPARE(b->toPlainText(), QStringLiteral("left as it is"));
+    QCOMPARE(b->toPlainText(), shown ? guide : QStringLiteral("left as it is"));
 }
 
 void TestHelpAbout::aboutForm()
@@ -142,7 +125,7 @@ void TestHelpAbout::aboutForm()
     QCOMPARE(a.objectName(), QStringLiteral("about"));
     QCOMPARE(a.windowTitle(), QStringLiteral("关于"));
     QVERIFY(!a.isModal());
-    QVERIFY(a.findChild<QTextBrowser*>("textBrowser"));
+    QVERIFY(browser(&a));
 }
 
 void TestHelpAbout::aboutVersionLine_data()
@@ -162,9 +145,8 @@ void TestHelpAbout::aboutVersionLine()
     LanguageGuard guard;
     Language_set = language;
     about a;
-    auto* b = a.findChild<QTextBrowser*>("textBrowser");
-    QVERIFY(b);
-    QCOMPARE(b->toPlainText(), text);
+    QVERIFY(browser(&a));
+    QCOMPARE(browser(&a)->toPlainText(), text);
 }
 
 void TestHelpAbout::titlesUnderEnglishFile()
