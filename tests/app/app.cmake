@@ -4,3 +4,9 @@ kst_add_program_test(tst_program_startup
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_startup.cpp)
 kst_add_program_test(tst_program_form
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_form.cpp)
+kst_add_program_test(tst_program_resize
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_resize.cpp)
+kst_add_program_test(tst_proportional_resizer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_proportional_resizer.cpp)
+kst_add_program_test(tst_signature_connection
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_signature_connection.cpp)
