@@ -28,6 +28,7 @@ private slots:
     void noSignatureConnectionFails();
     void strokeListAndStroke();
     void controlRanges();
+    void outputBoxAboveTheSliderRange();
     void threadsAndTimers();
     void initialMembers();
     void samplesReachTheChartAcrossThreads();
@@ -75,6 +76,22 @@ void TestProgramStartup::controlRanges()
         QCOMPARE(slider->maximum(), r.max);
         QCOMPARE(slider->value(), 0);
     }
+}
+
+void TestProgramStartup::outputBoxAboveTheSliderRange()
+{
+    ProgramFixture f;
+    auto* box = f.widget<QSpinBox>("spinBox_Out_P");
+    auto* slider = f.widget<QSlider>("Slider_Out_P");
+    // Connected after the window's own connections, so each emission reaches the spy
+    // after the output handler: the order here is the order of the handler's calls.
+    QSignalSpy values(box, qOverload<int>(&QSpinBox::valueChanged));
+    box->setValue(1500);
+    QCOMPARE(values.count(), 2);
+    QCOMPARE(values.at(0).at(0).toInt(), 1000);
+    QCOMPARE(values.at(1).at(0).toInt(), 1500);
+    QCOMPARE(box->value(), 1000);
+    QCOMPARE(slider->value(), 1000);
 }
 
 void TestProgramStartup::threadsAndTimers()
