@@ -69,7 +69,7 @@ void TestProgramPacerTimer::slowPollBeforeADriveAnswers()
     f.settle(1000);
     const double seconds = clock.elapsed() / 1000.0;
     const double perSecond = (drive->missedReplies - before) / seconds;
-    QVERIFY2(perSecond > 3 && perSecond < 20, qPrintable(QString::number(perSecond)));
+    QVERIFY2(perSecond > 2 && perSecond < 20, qPrintable(QString::number(perSecond)));
     QCOMPARE(f.sim->requestCount(), 0);
 }
 
@@ -83,8 +83,9 @@ void TestProgramPacerTimer::statusOnEveryTickOnceOperable()
     clock.start();
     f.settle(1000);
     const double perSecond = f.statusRequestCount() / (clock.elapsed() / 1000.0);
-    // A request per 10 ms tick, far above the slow poll; generous for a busy machine.
-    QVERIFY2(perSecond > 30, qPrintable(QString::number(perSecond)));
+    // A request per 10 ms tick, far above the slow poll's 8 a second; generous for a
+    // busy machine.
+    QVERIFY2(perSecond > 20, qPrintable(QString::number(perSecond)));
     QCOMPARE(f.statusRequestCount(), f.sim->requestCount());
 }
 

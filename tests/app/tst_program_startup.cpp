@@ -112,9 +112,9 @@ void TestProgramStartup::threadsAndTimers()
     QCOMPARE(w->refreshTimer->interval(), 500);
     QCOMPARE(w->refreshTimer->timerType(), Qt::VeryCoarseTimer);
     QCOMPARE(w->refreshTimer->parent(), w);
-    // The pacer ticks in its own thread: before any port is open, the slow poll asks
-    // for the status now and then.
-    QVERIFY(f.waitUntil([&] { return w->pacer->s_reCall_ms > 0; }));
+    // The pacer ticks in its own thread and its requests reach the drive object in the
+    // device thread (which counts each as unanswered while no port is open).
+    QVERIFY(f.waitUntil([&] { return w->drive->missedReplies > 2000; }));
 }
 
 void TestProgramStartup::initialMembers()
