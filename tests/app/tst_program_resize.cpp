@@ -96,6 +96,11 @@ void TestProgramResize::scaling()
             QCOMPARE(widget->font().pixelSize(), fontPixels);
     }
     QCOMPARE(checked, 27);
+    // The selector and the buttons joined the window after the records were made.
+    for (QWidget* late : {static_cast<QWidget*>(w->patternCombo),
+                          static_cast<QWidget*>(w->startButton),
+                          static_cast<QWidget*>(w->stopButton)})
+        QVERIFY(!w->autoResizeMap.contains(late));
     for (QPushButton* b : {w->startButton, w->stopButton}) {
         QCOMPARE(b->font().family(), QStringLiteral("宋体"));
         QCOMPARE(b->font().pointSize(), fontPixels);

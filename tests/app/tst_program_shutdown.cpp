@@ -41,6 +41,25 @@ void postClick(QWidget* w)
                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+// The order in which the destructor ends the refresh timer and the two threads (1, 2,
+// 3, ...; 0 for what did not end).
+struct EndOrder
+{
+    explicit EndOrder(MainWindow* w)
+    {
+        if (w->refreshTimer)
+            QObject::connect(w->refreshTimer, &QObject::destroyed, [this] { timer = ++next; });
+        QObject::connect(w->deviceThread, &QThread::finished, w->deviceThread,
+                         [this] { device = ++next; }, Qt::DirectConnection);
+        QObject::connect(w->pacerThread, &QThread::finished, w->pacerThread,
+                         [this] { pacer = ++next; }, Qt::DirectConnection);
+    }
+    std::atomic<int> next{0};
+    std::atomic<int> timer{0};
+    std::atomic<int> device{0};
+    std::atomic<int> pacer{0};
+};
+
 } // namespace
 
 class TestProgramShutdown : public QObject
@@ -103,20 +122,14 @@ void TestProgramShutdown::closeWithADriveAttached()
     QCOMPARE(f.sim->requestCount(), requests);
 
     // The destructor ends the device thread first, then the pacer thread.
-    std::atomic<int> order{0};
-    std::atomic<int> deviceEnded{0};
-    std::atomic<int> pacerEnded{0};
     QThread* device = w->deviceThread;
     QThread* pacer = w->pacerThread;
-    QObject::connect(device, &QThread::finished, device, [&] { deviceEnded = ++order; },
-                     Qt::DirectConnection);
-    QObject::connect(pacer, &QThread::finished, pacer, [&] { pacerEnded = ++order; },
-                     Qt::DirectConnection);
+    EndOrder order(w);
     f.destroyWindow();
     QVERIFY(device->isFinished());
     QVERIFY(pacer->isFinished());
-    QCOMPARE(deviceEnded.load(), 1);
-    QCOMPARE(pacerEnded.load(), 2);
+    QCOMPARE(order.device.load(), 1);
+    QCOMPARE(order.pacer.load(), 2);
 }
 
 void TestProgramShutdown::secondCloseReturnsAtOnce()
@@ -191,23 +204,15 @@ void TestProgramShutdown::destroyWithoutClose()
     MainWindow* w = f.window;
     QVERIFY(f.openLine());
     QVERIFY(f.waitUntilOperable());
-    std::atomic<int> order{0};
-    std::atomic<int> timerGone{0};
-    std::atomic<int> deviceEnded{0};
-    std::atomic<int> pacerEnded{0};
     QPointer<QTimer> refresh = w->refreshTimer;
-    QObject::connect(refresh, &QObject::destroyed, [&] { timerGone = ++order; });
     QThread* device = w->deviceThread;
     QThread* pacer = w->pacerThread;
-    QObject::connect(device, &QThread::finished, device, [&] { deviceEnded = ++order; },
-                     Qt::DirectConnection);
-    QObject::connect(pacer, &QThread::finished, pacer, [&] { pacerEnded = ++order; },
-                     Qt::DirectConnection);
+    EndOrder order(w);
     f.destroyWindow(false);
     QVERIFY(refresh.isNull());
-    QCOMPARE(timerGone.load(), 1);
-    QCOMPARE(deviceEnded.load(), 2);
-    QCOMPARE(pacerEnded.load(), 3);
+    QCOMPARE(order.timer.load(), 1);
+    QCOMPARE(order.device.load(), 2);
+    QCOMPARE(order.pacer.load(), 3);
     QVERIFY(device->isFinished());
     QVERIFY(pacer->isFinished());
 }
