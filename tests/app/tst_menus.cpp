@@ -102,6 +102,7 @@ private slots:
     void entriesOpenWindows_data();
     void entriesOpenWindows();
     void helpClicksOpenMoreAndSwitchReachesNewest();
+    void openWindowsKeepTheirTexts();
     void chartAndTablesChangeLanguage();
 };
 
@@ -308,6 +309,21 @@ void TestMenus::helpClicksOpenMoreAndSwitchReachesNewest()
     QCOMPARE(opened.at(0)->findChild<QTextBrowser*>("textBrowser")->toPlainText(), QStringLiteral("stale"));
     QCOMPARE(opened.at(1)->findChild<QTextBrowser*>("textBrowser")->toPlainText(), QStringLiteral("stale"));
     QVERIFY(opened.at(2)->findChild<QTextBrowser*>("textBrowser")->toPlainText().contains("帮助文档说明"));
+}
+
+void TestMenus::openWindowsKeepTheirTexts()
+{
+    ProgramFixture f;
+    f.window->aboutAction->trigger();
+    about* before = f.window->aboutWindow;
+    QCOMPARE(before->windowTitle(), QStringLiteral("关于"));
+
+    f.window->menu_English();
+    QCOMPARE(before->windowTitle(), QStringLiteral("关于"));
+    // A window opened later is built under the translators installed by then.
+    f.window->aboutAction->trigger();
+    QVERIFY(f.window->aboutWindow != before);
+    QCOMPARE(f.window->aboutWindow->windowTitle(), QStringLiteral("About"));
 }
 
 void TestMenus::chartAndTablesChangeLanguage()
