@@ -1,6 +1,7 @@
 #include "CalibrationTransfer.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -24,23 +25,35 @@ private:
 };
 }
 
-CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), window(window) {}
+CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), window(window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool CalibrationTransfer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window && event->type() == QEvent::Close)
+        windowClosing = true;
+    return QObject::eventFilter(watched, event);
+}
 
 void CalibrationTransfer::exportToFile()
 {
-    if (running)
+    if (running || windowClosing)
         return;
     RunningFlag flag(running);
 
     emit stopPacer();
-    EventProcessingWait::waitFor(PAUSE_MS);
+    if (!pause(PAUSE_MS))
+        return;
     CalibrationFile::Image image{};
     if (readFromDrive(image))
         saveToFolder(image);
     else
         warn(QStringLiteral("The calibration data could not be read from the drive: it did not answer. "
                             "No file was written."));
-    emit setPacerPeriod(PACER_PERIOD_MS);
+    restartPacer();
 }
 
 bool CalibrationTransfer::readFromDrive(CalibrationFile::Image& image)
@@ -67,7 +80,7 @@ void CalibrationTransfer::saveToFolder(const CalibrationFile::Image& image)
 
 void CalibrationTransfer::importFromFile()
 {
-    if (running)
+    if (running || windowClosing)
         return;
     RunningFlag flag(running);
 
@@ -77,7 +90,7 @@ void CalibrationTransfer::importFromFile()
     // Read as bytes: text mode would drop every CR, also inside a field.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        emit setPacerPeriod(PACER_PERIOD_MS);
+        restartPacer();
         return;
     }
     CalibrationFile::Image image{};
@@ -87,23 +100,25 @@ void CalibrationTransfer::importFromFile()
         warn(CalibrationFile::describe(check));
         // A line of the wrong record count restarts the pacer; a bad record leaves it alone.
         if (check.problem == CalibrationFile::Check::Problem::RecordCount)
-            emit setPacerPeriod(PACER_PERIOD_MS);
+            restartPacer();
         return;
     }
 
     // The unlock goes out while the pacer still runs.
     emit driveCommand(CKestro_RV::CMD_UNLOCK, 0);
-    EventProcessingWait::waitFor(PAUSE_MS);
+    if (!pause(PAUSE_MS))
+        return;
     emit stopPacer();
-    EventProcessingWait::waitFor(PAUSE_MS);
+    if (!pause(PAUSE_MS))
+        return;
     const QString failure = writeToDrive(image);
     if (failure.isEmpty()) {
         emit driveCommand(CKestro_RV::CMD_SAVE, 0);
-        EventProcessingWait::waitFor(PAUSE_MS);
+        pause(PAUSE_MS);
     } else {
         warn(failure);
     }
-    emit setPacerPeriod(PACER_PERIOD_MS);
+    restartPacer();
 }
 
 QString CalibrationTransfer::writeToDrive(CalibrationFile::Image& image)
@@ -134,5 +149,18 @@ QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start
 
 void CalibrationTransfer::warn(const QString& text)
 {
-    QMessageBox::warning(window, QStringLiteral("error"), text);
+    if (!windowClosing)
+        QMessageBox::warning(window, QStringLiteral("error"), text);
+}
+
+bool CalibrationTransfer::pause(int ms)
+{
+    EventProcessingWait::waitFor(ms);
+    return !windowClosing;
+}
+
+void CalibrationTransfer::restartPacer()
+{
+    if (!windowClosing)
+        emit setPacerPeriod(PACER_PERIOD_MS);
 }

@@ -28,6 +28,11 @@ public:
 
     bool isRunning() const { return running; }
 
+protected:
+    // Notices the window's close: the close sequence stops the pacer for good, so an
+    // operation that is still running then sends, restarts and shows nothing more.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Pacer period every calibration operation restarts with.
     static constexpr int PACER_PERIOD_MS = 10;
     // Time limit of each block read.
@@ -54,7 +59,11 @@ private:
     QString writeToDrive(CalibrationFile::Image& image);
     QString writeRange(CalibrationFile::Image& image, int start, int count);
     void warn(const QString& text);
+    // Waits; false when the window began to close meanwhile.
+    bool pause(int ms);
+    void restartPacer();
 
     QPointer<QWidget> window;
     bool running = false;
+    bool windowClosing = false;
 };

@@ -1,7 +1,6 @@
-# The calibration data file format and its writer.
+# The calibration data file format and its writer; export and import in the program.
 kst_add_test(tst_calibration_file
   LIBS rv520_app
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_calibration_file.cpp)
-kst_add_test(tst_calibration_transfer
-  LIBS rv520_app
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_calibration_transfer.cpp)
+kst_add_program_test(tst_program_calibration
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_calibration.cpp)

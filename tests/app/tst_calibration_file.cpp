@@ -10,6 +10,7 @@
 
 #include "CalibrationFile.h"
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 using Image = CalibrationFile::Image;
 using Problem = CalibrationFile::Check::Problem;
@@ -78,19 +79,6 @@ Image untouched()
     Image image;
     image.fill(0xA5);
     return image;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), qint64(bytes.size()));
 }
 
 const QDateTime kStamp(QDate(2024, 3, 5), QTime(17, 8, 9));
@@ -375,7 +363,7 @@ void TestCalibrationFile::writesNewFile()
     QVERIFY(dir.isValid());
     const QString path = CalibrationFile::writeNew(dir.path(), kStamp, kSampleText);
     QCOMPARE(path, QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09.txt")));
-    QCOMPARE(readFile(path), kSampleText);
+    QCOMPARE(TestFiles::read(path), kSampleText);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("2024-03-05-17-08-09.txt")});
 }
 
@@ -383,14 +371,14 @@ void TestCalibrationFile::takenNamesGetNumbers()
 {
     QTemporaryDir dir;
     const QString first = QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09.txt"));
-    writeFile(first, "earlier export");
+    QVERIFY(TestFiles::write(first, "earlier export"));
     const QString second = CalibrationFile::writeNew(dir.path(), kStamp, "a");
     const QString third = CalibrationFile::writeNew(dir.path(), kStamp, "b");
     QCOMPARE(second, QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09-1.txt")));
     QCOMPARE(third, QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09-2.txt")));
-    QCOMPARE(readFile(first), QByteArray("earlier export"));
-    QCOMPARE(readFile(second), QByteArray("a"));
-    QCOMPARE(readFile(third), QByteArray("b"));
+    QCOMPARE(TestFiles::read(first), QByteArray("earlier export"));
+    QCOMPARE(TestFiles::read(second), QByteArray("a"));
+    QCOMPARE(TestFiles::read(third), QByteArray("b"));
 }
 
 void TestCalibrationFile::missingFolderWritesNothing()
@@ -417,9 +405,9 @@ void TestCalibrationFile::writeErrorLeavesNoFile()
 void TestCalibrationFile::givesUpWhenEveryNameIsTaken()
 {
     QTemporaryDir dir;
-    writeFile(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09.txt")), "0");
+    QVERIFY(TestFiles::write(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09.txt")), "0"));
     for (int n = 1; n < CalibrationFile::MAX_NAME_TRIES; ++n)
-        writeFile(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09-%1.txt").arg(n)), "0");
+        QVERIFY(TestFiles::write(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09-%1.txt").arg(n)), "0"));
     QVERIFY(CalibrationFile::writeNew(dir.path(), kStamp, kSampleText).isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), CalibrationFile::MAX_NAME_TRIES);
 }
