@@ -50,6 +50,27 @@ public:
     void clickExport() { f.widget<QPushButton>(QStringLiteral("pushButton_readClibData"))->click(); }
     void clickImport() { f.widget<QPushButton>(QStringLiteral("pushButton_loadClibData"))->click(); }
 
+    // Imports a file of this content, picked in the open dialog.
+    void importFile(const QByteArray& content)
+    {
+        const QString path = QDir(files.path()).filePath(QStringLiteral("import.txt"));
+        QVERIFY(TestFiles::write(path, content));
+        f.answerer.queueFileName(path);
+        clickImport();
+    }
+
+    // The last dialog answered was a warning box with this text over the main window.
+    void verifyWarning(const QString& text) const
+    {
+        const MessageBoxAnswerer::Record box = f.answerer.last();
+        QCOMPARE(box.kind, MessageBoxAnswerer::Kind::MessageBox);
+        QCOMPARE(box.title, QStringLiteral("error"));
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.parent, static_cast<QWidget*>(f.window));
+    }
+
     QList<int> periodsSet() const
     {
         QList<int> out;
@@ -79,6 +100,7 @@ public:
     ProgramFixture f;
     QSignalSpy periods;
     QSignalSpy stops;
+    QTemporaryDir files;
 };
 
 void putWord(QByteArray& regs, int reg, int value)
@@ -255,13 +277,7 @@ void TestProgramCalibration::unansweredExportGivesWarningAndNoFile()
 
     QVERIFY(filesIn(dir.path()).isEmpty());
     QCOMPARE(p.f.answerer.count(), 1);   // the box, no folder dialog
-    const Record box = p.f.answerer.last();
-    QCOMPARE(box.kind, Kind::MessageBox);
-    QCOMPARE(box.title, QStringLiteral("error"));
-    QCOMPARE(box.text, kNotReadText);
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.parent, static_cast<QWidget*>(p.f.window));
+    p.verifyWarning(kNotReadText);
     QCOMPARE(p.periodsSet(), QList<int>{10});
     QCOMPARE(p.pacerPeriod(), 10);
 }
@@ -312,13 +328,7 @@ void TestProgramCalibration::unwritableFolderGivesBox()
     p.f.answerer.queueFileName(QDir(dir.path()).filePath(QStringLiteral("gone")));
     p.clickExport();
     QCOMPARE(p.f.answerer.count(), 2);
-    const Record box = p.f.answerer.last();
-    QCOMPARE(box.kind, Kind::MessageBox);
-    QCOMPARE(box.title, QStringLiteral("error"));
-    QCOMPARE(box.text, QStringLiteral("open file failure!"));
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(box.parent, static_cast<QWidget*>(p.f.window));
+    p.verifyWarning(QStringLiteral("open file failure!"));
     QVERIFY(filesIn(dir.path()).isEmpty());
     QCOMPARE(p.periodsSet(), QList<int>{10});
 }
@@ -387,25 +397,17 @@ void TestProgramCalibration::droppedWriteGivesWarningAndNoSave()
     CalibrationProgram p;
     QVERIFY(p.connectDrive());
     const QByteArray stored = p.f.sim->storedRegisters();
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("table.txt"));
-    QVERIFY(TestFiles::write(path, knownTableText()));
     p.f.sim->setRequestFilter([droppedRegister](const SimulatedRequest& r) {
         return !(r.cmd == CKestro_RV::FRAME_CMD_WRITE && r.reg == droppedRegister);
     });
-    p.f.answerer.queueFileName(path);
-    p.clickImport();
+    p.importFile(knownTableText());
 
     QStringList frames = framesOf(p.f.sim->requests());
     frames.removeDuplicates();
     QCOMPARE(frames, kImportFrames.mid(0, framesSent));
     QCOMPARE(p.f.sim->storedRegisters(), stored);
     QCOMPARE(p.f.answerer.messageBoxCount(), 1);
-    const Record box = p.f.answerer.last();
-    QCOMPARE(box.title, QStringLiteral("error"));
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.parent, static_cast<QWidget*>(p.f.window));
+    p.verifyWarning(text);
     QCOMPARE(p.periodsSet(), QList<int>{10});
     QCOMPARE(p.pacerPeriod(), 10);
 }
@@ -436,21 +438,13 @@ void TestProgramCalibration::refusedFileSendsNothing()
     CalibrationProgram p;
     QVERIFY(p.connectDrive());
     const QByteArray before = p.f.sim->registers();
-    QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("bad.txt"));
-    QVERIFY(TestFiles::write(path, content));
-    p.f.answerer.queueFileName(path);
-    p.clickImport();
+    p.importFile(content);
     ProgramFixture::settle(200);
 
     QCOMPARE(framesOf(p.f.sim->requests()), QStringList());
     QCOMPARE(calibrationBytes(p.f.sim->registers()), calibrationBytes(before));
     QCOMPARE(p.f.answerer.messageBoxCount(), 1);
-    const Record box = p.f.answerer.last();
-    QCOMPARE(box.title, QStringLiteral("error"));
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, QMessageBox::Warning);
-    QCOMPARE(box.parent, static_cast<QWidget*>(p.f.window));
+    p.verifyWarning(text);
     QCOMPARE(p.stops.size(), 0);
     QCOMPARE(p.periodsSet(), pacerRestarted ? QList<int>{10} : QList<int>{});
     QCOMPARE(p.pacerPeriod(), pacerRestarted ? 10 : CalibrationProgram::kSearchPeriodMs);
