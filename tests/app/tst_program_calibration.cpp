@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 #include "CKestro_RV.h"
 #include "CalibrationFile.h"
 #include "ProgramFixture.h"
@@ -98,6 +101,16 @@ public:
     static constexpr int kSearchPeriodMs = 50;
 
     ProgramFixture f;
+    // Runs `action` once, inside the first wait after the next stop of the pacer.
+    void onNextPacerStop(const std::function<void()>& action)
+    {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(f.window, &MainWindow::stop_timer_Signal, f.window, [connection, action] {
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, action);
+        });
+    }
+
     QSignalSpy periods;
     QSignalSpy stops;
     QTemporaryDir files;
@@ -476,7 +489,7 @@ void TestProgramCalibration::secondClickWhileRunningIsIgnored()
     QTemporaryDir dir;
     p.f.answerer.queueFileName(dir.path());
     // Both buttons clicked while the export waits after the pacer's stop.
-    QTimer::singleShot(30, [&p] {
+    p.onNextPacerStop([&p] {
         p.clickExport();
         p.clickImport();
     });
@@ -495,7 +508,7 @@ void TestProgramCalibration::closingDuringExportEndsIt()
     QTemporaryDir dir;
     p.f.answerer.queueFileName(dir.path());
     // The window is closed while the export waits after the pacer's stop.
-    QTimer::singleShot(30, [&p] { p.f.closeWindow(); });
+    p.onNextPacerStop([&p] { p.f.closeWindow(); });
     p.clickExport();
 
     // Nothing more was sent, shown or written, and the pacer stays stopped.
