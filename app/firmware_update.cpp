@@ -65,13 +65,18 @@ void Firmware_update::setStatus(const QString& text)
     ui->label_Status->setText(text);
 }
 
+void Firmware_update::clearRecord()
+{
+    std::fill(std::begin(data), std::end(data), 0);
+}
+
 void Firmware_update::resetTransfer()
 {
     startPause->stop();
     transferActive = false;
     sentBytes = 0;
     rec_i = 0;
-    std::fill(std::begin(data), std::end(data), 0);
+    clearRecord();
 }
 
 void Firmware_update::on_Button_openCom_clicked()
@@ -178,7 +183,7 @@ void Firmware_update::ParseData_Slot()
                 data[1] = b;
                 rec_i = 0;
             } else {
-                std::fill(std::begin(data), std::end(data), 0);
+                clearRecord();
                 rec_i = 0;
             }
             break;
@@ -187,7 +192,7 @@ void Firmware_update::ParseData_Slot()
                 data[2] = b;
                 rec_i = 3;
             } else {
-                std::fill(std::begin(data), std::end(data), 0);
+                clearRecord();
                 rec_i = 0;
             }
             break;
@@ -195,7 +200,7 @@ void Firmware_update::ParseData_Slot()
             if (b == kHead)
                 data[3] = b;
             else
-                std::fill(std::begin(data), std::end(data), 0);
+                clearRecord();
             rec_i = 0;
             break;
         }
@@ -203,26 +208,23 @@ void Firmware_update::ParseData_Slot()
 
     const bool start = data[0] == kHead && data[1] == kHead;
     const bool reply = data[0] == kHead && data[1] == kSecond && data[3] == kHead;
+    const bool refusal = reply && data[2] == kRefused;
+    const bool acceptance = reply && data[2] == kAccepted;
+    if (!start && !refusal && !acceptance)
+        return;
+    clearRecord();
+    rec_i = 0;
     if (start) {
-        std::fill(std::begin(data), std::end(data), 0);
-        rec_i = 0;
         onStartRequest();
-    } else if (reply && data[2] == kRefused) {
-        std::fill(std::begin(data), std::end(data), 0);
-        rec_i = 0;
-        // Only a block that went out can be refused: not before a start request, nor
-        // while block 0 waits for the pause to end.
-        if (transferActive && !startPause->isActive())
-            timerTransDate();
-    } else if (reply && data[2] == kAccepted) {
-        std::fill(std::begin(data), std::end(data), 0);
-        rec_i = 0;
-        if (transferActive && !startPause->isActive()) {
-            if (sentBytes < transferImage.size())
-                sentBytes += FirmwareImage::kBlockDataBytes;
-            timerTransDate();
-        }
+        return;
     }
+    // Only a block that went out can be answered: not before a start request, nor while
+    // block 0 waits for the pause to end.
+    if (!transferActive || startPause->isActive())
+        return;
+    if (acceptance && sentBytes < transferImage.size())
+        sentBytes += FirmwareImage::kBlockDataBytes;
+    timerTransDate();
 }
 
 void Firmware_update::onStartRequest()

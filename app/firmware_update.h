@@ -44,6 +44,7 @@ private:
     void dropImage();
     bool refuseImage(FirmwareImage::SizeCheck check);
     void resetTransfer();
+    void clearRecord();
     void onStartRequest();
     void setStatus(const QString& text);
     void writeSendBuffer(int count);

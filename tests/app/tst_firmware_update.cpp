@@ -64,6 +64,13 @@ private:
 };
 int MessageCounter::s_count = 0;
 
+void replyRows()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("acceptance") << QByteArray::fromHex("AA5501AA");
+    QTest::newRow("refusal") << QByteArray::fromHex("AA55FFAA");
+}
+
 const QString kComplete = QStringLiteral("数据已全部发送完成");
 const QString kChooseFirst = QStringLiteral("未选择文件，请先选择固件文件");
 
@@ -560,6 +567,8 @@ void TestFirmwareUpdate::parser_data()
     QTest::newRow("refusal") << QList<QByteArray>{hex("AA55FFAA")} << "block 0";
     QTest::newRow("refusal split AA | 55 FF AA") << QList<QByteArray>{hex("AA"), hex("55FFAA")} << "block 0";
     QTest::newRow("acceptance then refusal in one read") << QList<QByteArray>{hex("AA5501AAAA55FFAA")} << "block 0";
+    // The record keeps its last byte from the acceptance, so the half refusal acts.
+    QTest::newRow("acceptance then half a refusal") << QList<QByteArray>{hex("AA5501AAAA55FF")} << "block 0";
     QTest::newRow("start request") << QList<QByteArray>{hex("AAAA")} << "restart";
     QTest::newRow("noise then start request") << QList<QByteArray>{hex("123455AAAA")} << "restart";
     QTest::newRow("start request split") << QList<QByteArray>{hex("AA"), hex("AA")} << "restart";
@@ -740,9 +749,7 @@ void TestFirmwareUpdate::parserStartsAfreshPerOpening()
 
 void TestFirmwareUpdate::repliesBeforeAnyStartRequestAreIgnored_data()
 {
-    QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("acceptance") << QByteArray::fromHex("AA5501AA");
-    QTest::newRow("refusal") << QByteArray::fromHex("AA55FFAA");
+    replyRows();
 }
 
 void TestFirmwareUpdate::repliesBeforeAnyStartRequestAreIgnored()
@@ -759,9 +766,7 @@ void TestFirmwareUpdate::repliesBeforeAnyStartRequestAreIgnored()
 
 void TestFirmwareUpdate::repliesAfterTheEndMarker_data()
 {
-    QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("acceptance") << QByteArray::fromHex("AA5501AA");
-    QTest::newRow("refusal") << QByteArray::fromHex("AA55FFAA");
+    replyRows();
 }
 
 void TestFirmwareUpdate::repliesAfterTheEndMarker()

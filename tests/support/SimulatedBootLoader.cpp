@@ -11,31 +11,11 @@
 namespace {
 constexpr qint64 kPollSliceUs = 2000;
 
-const QByteArray& startRequest()
-{
-    static const QByteArray bytes = QByteArray::fromHex("AAAA");
-    return bytes;
-}
-const QByteArray& startReply()
-{
-    static const QByteArray bytes = QByteArray::fromHex("AA55AA55");
-    return bytes;
-}
-const QByteArray& endMarker()
-{
-    static const QByteArray bytes = QByteArray::fromHex("AAAAAAAA");
-    return bytes;
-}
-const QByteArray& acceptance()
-{
-    static const QByteArray bytes = QByteArray::fromHex("AA5501AA");
-    return bytes;
-}
-const QByteArray& refusal()
-{
-    static const QByteArray bytes = QByteArray::fromHex("AA55FFAA");
-    return bytes;
-}
+const QByteArray kStartRequest = QByteArray::fromHex("AAAA");
+const QByteArray kStartReply = QByteArray::fromHex("AA55AA55");
+const QByteArray kEndMarker = QByteArray::fromHex("AAAAAAAA");
+const QByteArray kAcceptance = QByteArray::fromHex("AA5501AA");
+const QByteArray kRefusal = QByteArray::fromHex("AA55FFAA");
 
 quint8 sumOf(const QByteArray& bytes, int count)
 {
@@ -86,7 +66,7 @@ void SimulatedBootLoader::sendStartRequest(const QByteArray& noise)
     heldIndex_ = -1;
     acceptanceWrittenNs_ = -1;
     ++startRequests_;
-    send(noise + startRequest());
+    send(noise + kStartRequest);
 }
 
 void SimulatedBootLoader::inject(const QByteArray& bytes)
@@ -261,16 +241,16 @@ void SimulatedBootLoader::takeMessages(qint64 nowUs, bool quiet)
         if (buffer_.isEmpty())
             return;
         if (phase_ == Phase::WaitReply) {
-            const int at = buffer_.indexOf(startReply());
+            const int at = buffer_.indexOf(kStartReply);
             if (at >= 0) {
                 if (at > 0)
                     onShortMessage(buffer_.left(at), nowUs);
-                buffer_.remove(0, at + startReply().size());
+                buffer_.remove(0, at + kStartReply.size());
                 onReply();
                 Received r;
                 r.kind = Kind::StartReply;
                 r.timeUs = nowUs;
-                r.bytes = startReply();
+                r.bytes = kStartReply;
                 record(r);
                 continue;
             }
@@ -301,14 +281,14 @@ void SimulatedBootLoader::onShortMessage(const QByteArray& bytes, qint64 timeUs)
     Received r;
     r.timeUs = timeUs;
     r.bytes = bytes;
-    if (bytes == endMarker()) {
+    if (bytes == kEndMarker) {
         r.kind = Kind::EndMarker;
         if (phase_ == Phase::Blocks)
             phase_ = Phase::Done;
         record(r);
         return;
     }
-    if (bytes == startReply()) {
+    if (bytes == kStartReply) {
         r.kind = Kind::StartReply; // unasked for
         record(r);
         return;
@@ -357,7 +337,7 @@ void SimulatedBootLoader::onBlock(const QByteArray& block, qint64 timeUs)
         phase_ = Phase::WaitReply;
         nextBlock_ = 0;
         ++startRequests_;
-        send(startRequest());
+        send(kStartRequest);
         return;
     }
     record(r);
@@ -380,10 +360,10 @@ void SimulatedBootLoader::answer(Received& r)
         ++nextBlock_;
         r.accepted = true;
         ++acceptances_;
-        send(acceptance(), true);
+        send(kAcceptance, true);
     } else {
         ++refusalsSent_;
-        send(refusal());
+        send(kRefusal);
     }
 }
 
