@@ -12,14 +12,15 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "FirmwareImage.h"
 #include "MessageBoxAnswerer.h"
 #include "PtyPair.h"
+#include "RecordingTranslator.h"
 #include "SimulatedBootLoader.h"
 #include "firmware_update.h"
 
@@ -74,29 +75,6 @@ void replyRows()
 const QString kComplete = QStringLiteral("数据已全部发送完成");
 const QString kChooseFirst = QStringLiteral("未选择文件，请先选择固件文件");
 
-// Answers every lookup with a marked English text and records what was asked.
-class RecordingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        asked.append({QString::fromLatin1(context), QString::fromUtf8(source)});
-        const QString s = QString::fromUtf8(source);
-        if (s == QStringLiteral("固件升级"))
-            return QStringLiteral("Firmware Update");
-        if (s == QStringLiteral("串口号"))
-            return QStringLiteral("COM");
-        if (s == QStringLiteral("选择文件"))
-            return QStringLiteral("Choose file");
-        if (s == QStringLiteral("打开"))
-            return QStringLiteral("Open");
-        if (s == QStringLiteral("显示完毕"))
-            return QStringLiteral("Display finished");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-    mutable QList<QPair<QString, QString>> asked;
-};
 }
 
 class TestFirmwareUpdate : public QObject
@@ -298,6 +276,12 @@ void TestFirmwareUpdate::textsGoThroughTheTranslator()
 {
     m_dialog.reset();
     RecordingTranslator translator;
+    const QString context = QStringLiteral("Firmware_update");
+    translator.add(context, QStringLiteral("固件升级"), QStringLiteral("Firmware Update"));
+    translator.add(context, QStringLiteral("串口号"), QStringLiteral("COM"));
+    translator.add(context, QStringLiteral("选择文件"), QStringLiteral("Choose file"));
+    translator.add(context, QStringLiteral("打开"), QStringLiteral("Open"));
+    translator.add(context, QStringLiteral("显示完毕"), QStringLiteral("Display finished"));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     m_dialog.reset(new Firmware_update(nullptr));
     QCOMPARE(dialog()->windowTitle(), QStringLiteral("Firmware Update"));
@@ -308,16 +292,11 @@ void TestFirmwareUpdate::textsGoThroughTheTranslator()
     QCOMPARE(status(), QStringLiteral("Display finished"));
     QCoreApplication::removeTranslator(&translator);
 
-    QStringList sources;
-    bool instructions = false;
-    for (const auto& ask : translator.asked) {
-        if (ask.first != QLatin1String("Firmware_update"))
-            continue;
-        sources << ask.second;
-        instructions |= ask.second.contains(QStringLiteral("qrichtext")) && ask.second.contains(QStringLiteral("第一步"))
-                        && ask.second.contains(QStringLiteral("第三步"));
-    }
-    QVERIFY(instructions);
+    const QStringList sources = translator.sourcesAsked(context);
+    QVERIFY(std::any_of(sources.begin(), sources.end(), [](const QString& s) {
+        return s.contains(QStringLiteral("qrichtext")) && s.contains(QStringLiteral("第一步"))
+               && s.contains(QStringLiteral("第三步"));
+    }));
     for (const char* s : {"固件升级", "串口号", "选择文件", "打开", "准备读取数据", "读取数据完毕", "准备显示", "显示完毕"})
         QVERIFY2(sources.contains(QString::fromUtf8(s)), s);
 }
