@@ -3,6 +3,7 @@
 #include "ui_firmware_update.h"
 
 #include "EventProcessingWait.h"
+#include "SignatureConnection.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -45,7 +46,7 @@ Firmware_update::Firmware_update(QWidget* parent)
     if (ui->comboBox_com->count() > 0)
         ui->comboBox_com->setCurrentIndex(0);
 
-    connect(serial, SIGNAL(readyRead()), this, SLOT(ParseData_Slot()));
+    SignatureConnection::connect(serial, SIGNAL(readyRead()), this, SLOT(ParseData_Slot()));
 }
 
 Firmware_update::~Firmware_update()

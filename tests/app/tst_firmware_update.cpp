@@ -21,6 +21,7 @@
 #include "MessageBoxAnswerer.h"
 #include "PtyPair.h"
 #include "RecordingTranslator.h"
+#include "SignatureConnection.h"
 #include "SimulatedBootLoader.h"
 #include "firmware_update.h"
 
@@ -150,7 +151,9 @@ void TestFirmwareUpdate::init()
     QVERIFY(m_line->isValid());
     m_loader.reset(new SimulatedBootLoader(*m_line));
     m_answerer.reset(new MessageBoxAnswerer);
+    SignatureConnection::resetFailureCount();
     m_dialog.reset(new Firmware_update(nullptr));
+    QCOMPARE(SignatureConnection::failureCount(), 0);
 }
 
 void TestFirmwareUpdate::cleanup()
