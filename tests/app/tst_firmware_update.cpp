@@ -19,6 +19,7 @@
 
 #include "FirmwareImage.h"
 #include "MessageBoxAnswerer.h"
+#include "ProgramFixture.h"
 #include "PtyPair.h"
 #include "RecordingTranslator.h"
 #include "SignatureConnection.h"
@@ -116,6 +117,8 @@ private slots:
     void repliesBeforeAnyStartRequestAreIgnored();
     void repliesAfterTheEndMarker_data();
     void repliesAfterTheEndMarker();
+
+    void underTheMainWindow();
 
 private:
     Firmware_update* dialog() const { return m_dialog.get(); }
@@ -768,6 +771,33 @@ void TestFirmwareUpdate::repliesAfterTheEndMarker()
     }
     QCOMPARE(m_loader->count(Kind::Block), blocks);
     QCOMPARE(m_loader->image(), padded(image));
+}
+
+void TestFirmwareUpdate::underTheMainWindow()
+{
+    // The program's own dialog: a child of the main window, whose threads and pacer run on.
+    m_dialog.reset();
+    ProgramFixture program;
+    program.answerer.setEnabled(false); // this suite's answerer serves the dialog
+    QPointer<Firmware_update> owned = new Firmware_update(program.window);
+    m_dialog.reset(owned.data());
+    QCOMPARE(dialog()->parent(), program.window);
+    QVERIFY(dialog()->isWindow());
+    const QByteArray image = pattern(6000);
+    m_loader->setExpectedImage(image);
+    openLine();
+    QVERIFY(m_line->waitForBaudRate(115200, 2000));
+    choose(file(QStringLiteral("image.bin"), image));
+    QCOMPARE(m_answerer->last().parent, dialog());
+    m_loader->sendStartRequest();
+    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, kTransferTimeoutMs));
+    QCOMPARE(m_loader->image(), padded(image));
+
+    // It goes with the main window, and its port with it.
+    (void)m_dialog.release();
+    program.destroyWindow();
+    QVERIFY(owned.isNull());
+    QVERIFY(m_line->waitForBaudRate(PtyPair::kInitialBaud, 2000));
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
