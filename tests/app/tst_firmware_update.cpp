@@ -19,6 +19,7 @@
 
 #include "FirmwareImage.h"
 #include "MessageBoxAnswerer.h"
+#include "MessageCounter.h"
 #include "ProgramFixture.h"
 #include "PtyPair.h"
 #include "RecordingTranslator.h"
@@ -52,20 +53,6 @@ QString progress(int total, int sent)
     return QStringLiteral("正在发送数据....总共%1，已发送%2...").arg(total).arg(sent);
 }
 
-// Counts the Qt messages (warnings and the like) while it lives.
-class MessageCounter
-{
-public:
-    MessageCounter() { s_count = 0; m_previous = qInstallMessageHandler(&MessageCounter::handle); }
-    ~MessageCounter() { qInstallMessageHandler(m_previous); }
-    int count() const { return s_count; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString&) { ++s_count; }
-    static int s_count;
-    QtMessageHandler m_previous;
-};
-int MessageCounter::s_count = 0;
 
 void replyRows()
 {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "CKestro_RV.h"
+#include "MessageCounter.h"
 #include "ProgramFixture.h"
 #include "RecordingTranslator.h"
 #include "SignatureConnection.h"
@@ -74,20 +75,6 @@ QStringList repeat(const QString& s, int n)
     return out;
 }
 
-// Counts the Qt messages (warnings and the like) while it lives.
-class MessageCounter
-{
-public:
-    MessageCounter() { s_count = 0; m_previous = qInstallMessageHandler(&MessageCounter::handle); }
-    ~MessageCounter() { qInstallMessageHandler(m_previous); }
-    int count() const { return s_count; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString&) { ++s_count; }
-    static int s_count;
-    QtMessageHandler m_previous;
-};
-int MessageCounter::s_count = 0;
 }
 
 class TestTestFun : public QObject

@@ -65,7 +65,6 @@ void SimulatedBootLoader::sendStartRequest(const QByteArray& noise)
     nextBlock_ = 0;
     heldIndex_ = -1;
     acceptanceWrittenNs_ = -1;
-    ++startRequests_;
     send(noise + kStartRequest);
 }
 
@@ -150,22 +149,10 @@ QByteArray SimulatedBootLoader::image() const
     return image_;
 }
 
-int SimulatedBootLoader::acceptancesSent() const
-{
-    std::lock_guard<std::mutex> g(lock_);
-    return acceptances_;
-}
-
 int SimulatedBootLoader::refusalsSent() const
 {
     std::lock_guard<std::mutex> g(lock_);
     return refusalsSent_;
-}
-
-int SimulatedBootLoader::startRequestsSent() const
-{
-    std::lock_guard<std::mutex> g(lock_);
-    return startRequests_;
 }
 
 QList<qint64> SimulatedBootLoader::turnaroundsNs() const
@@ -180,9 +167,7 @@ void SimulatedBootLoader::clearRecord()
     log_.clear();
     heldIndex_ = -1;
     turnarounds_.clear();
-    acceptances_ = 0;
     refusalsSent_ = 0;
-    startRequests_ = 0;
 }
 
 bool SimulatedBootLoader::waitUntil(const std::function<bool()>& done, int timeoutMs) const
@@ -336,8 +321,7 @@ void SimulatedBootLoader::onBlock(const QByteArray& block, qint64 timeUs)
         record(r);
         phase_ = Phase::WaitReply;
         nextBlock_ = 0;
-        ++startRequests_;
-        send(kStartRequest);
+            send(kStartRequest);
         return;
     }
     record(r);
@@ -359,7 +343,6 @@ void SimulatedBootLoader::answer(Received& r)
         image_.append(r.bytes.left(kBlockDataBytes));
         ++nextBlock_;
         r.accepted = true;
-        ++acceptances_;
         send(kAcceptance, true);
     } else {
         ++refusalsSent_;

@@ -80,9 +80,7 @@ public:
     int count(Kind kind) const;
     // Block data accepted since the last start reply, padding included.
     QByteArray image() const;
-    int acceptancesSent() const;
     int refusalsSent() const;
-    int startRequestsSent() const;
     // Acceptance written to the next block complete, one sample per such pair, in ns.
     QList<qint64> turnaroundsNs() const;
     void clearRecord();
@@ -133,9 +131,7 @@ private:
     bool manual_ = false;
     int heldIndex_ = -1; // index into log_ of the held block
     QList<Received> log_;
-    int acceptances_ = 0;
     int refusalsSent_ = 0;
-    int startRequests_ = 0;
     qint64 acceptanceWrittenNs_ = -1;
     QList<qint64> turnarounds_;
     std::deque<Output> out_;
