@@ -25,6 +25,7 @@
 #include "RecordingTranslator.h"
 #include "SignatureConnection.h"
 #include "SimulatedBootLoader.h"
+#include "TestFiles.h"
 #include "firmware_update.h"
 
 using Kind = SimulatedBootLoader::Kind;
@@ -158,10 +159,7 @@ void TestFirmwareUpdate::cleanup()
 QString TestFirmwareUpdate::file(const QString& name, const QByteArray& bytes) const
 {
     const QString path = m_dir->filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        return QString();
-    return path;
+    return TestFiles::write(path, bytes) ? path : QString();
 }
 
 void TestFirmwareUpdate::openLine()
