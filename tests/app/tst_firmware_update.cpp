@@ -97,6 +97,7 @@ private slots:
     void imageIsReadOnce();
     void newFileDuringTransferWaitsForTheNextStart();
     void noImageNoAnswer();
+    void unansweredStartRequestEndsTheTransfer();
     void pauseAfterStartReply_data();
     void pauseAfterStartReply();
     void parserStartsAfreshPerOpening_data();
@@ -632,6 +633,22 @@ void TestFirmwareUpdate::noImageNoAnswer()
     m_loader->sendStartRequest();
     QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
     QCOMPARE(m_loader->image(), padded(image));
+}
+
+void TestFirmwareUpdate::unansweredStartRequestEndsTheTransfer()
+{
+    startManualTransfer(pattern(3000));
+    const int before = m_loader->received().size();
+    choose(QString()); // cancelled: the image is dropped
+    QVERIFY(m_answerer->waitForCount(2));
+    m_loader->sendStartRequest();
+    QTRY_COMPARE_WITH_TIMEOUT(status(), kChooseFirst, 5000);
+    QVERIFY(quiet(before));
+    // The boot loader began anew without an answer: the old transfer's blocks stay home.
+    QSignalSpy readSpy(port(), &QSerialPort::readyRead);
+    m_loader->inject(QByteArray::fromHex("AA5501AA"));
+    QVERIFY(waitForRead(readSpy, 0));
+    QVERIFY(quiet(before));
 }
 
 void TestFirmwareUpdate::pauseAfterStartReply_data()
