@@ -16,8 +16,10 @@
 #include "SignatureConnection.h"
 #include "UserInputBlocker.h"
 #include "about.h"
+#include "firmware_update.h"
 #include "help.h"
 #include "mytimer.h"
+#include "testfun.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -649,6 +651,7 @@ void MainWindow::menu_Search_set_mult()
 
 void MainWindow::menu_test()
 {
+    testWindow = openWindow<testFun>(this, Qt::NonModal);
 }
 
 void MainWindow::menu_help()
@@ -663,4 +666,5 @@ void MainWindow::menu_about()
 
 void MainWindow::action_Firmware_update_Slot()
 {
+    firmwareDialog = openWindow<Firmware_update>(this, Qt::ApplicationModal);
 }

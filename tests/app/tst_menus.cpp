@@ -14,13 +14,16 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include "CChart_Kst.h"
 #include "CParaTable_Kst.h"
 #include "ProgramFixture.h"
 #include "ProgramLanguage.h"
 #include "about.h"
+#include "firmware_update.h"
 #include "help.h"
+#include "testfun.h"
 #include "mainwindow.h"
 
 namespace {
@@ -246,6 +249,8 @@ void TestMenus::entriesOpenWindows_data()
     QTest::addColumn<int>("modality");
     QTest::newRow("帮助") << "helpAction" << "Help" << int(Qt::NonModal);
     QTest::newRow("关于") << "aboutAction" << "about" << int(Qt::NonModal);
+    QTest::newRow("通讯命令测试") << "testAction" << "testFun" << int(Qt::NonModal);
+    QTest::newRow("固件升级") << "firmwareAction" << "Firmware_update" << int(Qt::ApplicationModal);
 }
 
 void TestMenus::entriesOpenWindows()
@@ -257,14 +262,16 @@ void TestMenus::entriesOpenWindows()
     runDeferredDeletes();
     MainWindow* w = f.window;
     const QMap<QString, QAction*> actions{{"helpAction", w->helpAction},
-                                          {"aboutAction", w->aboutAction}};
-    auto newest = [w, &className]() -> QWidget* {
-        if (className == "Help")
-            return w->helpWindow;
-        if (className == "about")
-            return w->aboutWindow;
-        return nullptr;
-    };
+                                          {"aboutAction", w->aboutAction},
+                                          {"testAction", w->testAction},
+                                          {"firmwareAction", w->firmwareAction}};
+    // The window the main window remembers as the newest of the kind.
+    const QMap<QString, std::function<QWidget*()>> newestOf{
+        {"Help", [w] { return w->helpWindow; }},
+        {"about", [w] { return w->aboutWindow; }},
+        {"testFun", [w] { return w->testWindow; }},
+        {"Firmware_update", [w] { return w->firmwareDialog; }}};
+    const auto newest = newestOf.value(className);
 
     QPointer<QWidget> previous;
     for (int click = 1; click <= 2; ++click) {
