@@ -14,7 +14,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <functional>
 
 #include "CChart_Kst.h"
 #include "CParaTable_Kst.h"
@@ -23,8 +22,8 @@
 #include "about.h"
 #include "firmware_update.h"
 #include "help.h"
-#include "testfun.h"
 #include "mainwindow.h"
+#include "testfun.h"
 
 namespace {
 struct EntryText
@@ -77,6 +76,27 @@ QImage iconImage(const QIcon& icon)
     return icon.pixmap(16, 16).toImage();
 }
 
+// An entry of the current build by the main window's member name.
+QAction* entryAction(MainWindow* w, const QString& name)
+{
+    const QMap<QString, QAction*> entries{
+        {"connectAction", w->connectAction}, {"connectMultAction", w->connectMultAction},
+        {"chineseAction", w->chineseAction}, {"englishAction", w->englishAction},
+        {"helpAction", w->helpAction},       {"aboutAction", w->aboutAction},
+        {"testAction", w->testAction},       {"firmwareAction", w->firmwareAction}};
+    return entries.value(name);
+}
+
+// The newest window that the entry opened, as the main window remembers it.
+QWidget* newestWindow(MainWindow* w, const QString& entry)
+{
+    const QMap<QString, QWidget*> newest{{"helpAction", w->helpWindow},
+                                         {"aboutAction", w->aboutWindow},
+                                         {"testAction", w->testWindow},
+                                         {"firmwareAction", w->firmwareDialog}};
+    return newest.value(entry);
+}
+
 void runDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -106,6 +126,8 @@ private slots:
     void entriesOpenWindows();
     void helpClicksOpenMoreAndSwitchReachesNewest();
     void openWindowsKeepTheirTexts();
+    void windowsOpenedInEachLanguage_data();
+    void windowsOpenedInEachLanguage();
     void chartAndTablesChangeLanguage();
 };
 
@@ -222,19 +244,16 @@ void TestMenus::shortcuts()
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
 
-    const QMap<QString, QAction*> actions{
-        {"connectAction", f.window->connectAction}, {"chineseAction", f.window->chineseAction},
-        {"englishAction", f.window->englishAction}, {"helpAction", f.window->helpAction},
-        {"aboutAction", f.window->aboutAction}, {"testAction", f.window->testAction}};
+    const QStringList names{"connectAction", "chineseAction", "englishAction",
+                            "helpAction",    "aboutAction",   "testAction"};
     QList<QSharedPointer<QSignalSpy>> spies;
-    for (QAction* a : actions)
-        spies << QSharedPointer<QSignalSpy>::create(a, &QAction::triggered);
+    for (const QString& name : names)
+        spies << QSharedPointer<QSignalSpy>::create(entryAction(f.window, name), &QAction::triggered);
 
     QTest::keyClick(f.window, Qt::Key(key), Qt::ControlModifier);
     // Only the entry of the shortcut fired.
-    int i = 0;
-    for (auto it = actions.cbegin(); it != actions.cend(); ++it, ++i)
-        QCOMPARE(spies.at(i)->count(), it.key() == entry ? 1 : 0);
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(spies.at(i)->count(), names.at(i) == entry ? 1 : 0);
 
     // Neither "连接多个" nor the firmware entry has one.
     QVERIFY(f.window->connectMultAction->shortcut().isEmpty());
@@ -261,22 +280,11 @@ void TestMenus::entriesOpenWindows()
     ProgramFixture f;
     runDeferredDeletes();
     MainWindow* w = f.window;
-    const QMap<QString, QAction*> actions{{"helpAction", w->helpAction},
-                                          {"aboutAction", w->aboutAction},
-                                          {"testAction", w->testAction},
-                                          {"firmwareAction", w->firmwareAction}};
-    // The window the main window remembers as the newest of the kind.
-    const QMap<QString, std::function<QWidget*()>> newestOf{
-        {"Help", [w] { return w->helpWindow; }},
-        {"about", [w] { return w->aboutWindow; }},
-        {"testFun", [w] { return w->testWindow; }},
-        {"Firmware_update", [w] { return w->firmwareDialog; }}};
-    const auto newest = newestOf.value(className);
 
     QPointer<QWidget> previous;
     for (int click = 1; click <= 2; ++click) {
-        actions.value(entry)->trigger();
-        QWidget* opened = newest();
+        entryAction(w, entry)->trigger();
+        QWidget* opened = newestWindow(w, entry);
         QVERIFY(opened);
         QVERIFY(opened != previous);
         QCOMPARE(QString::fromLatin1(opened->metaObject()->className()), className);
@@ -331,6 +339,49 @@ void TestMenus::openWindowsKeepTheirTexts()
     f.window->aboutAction->trigger();
     QVERIFY(f.window->aboutWindow != before);
     QCOMPARE(f.window->aboutWindow->windowTitle(), QStringLiteral("About"));
+}
+
+void TestMenus::windowsOpenedInEachLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("object");     // empty: the window itself
+    QTest::addColumn<QString>("text");
+    // Chinese: the Chinese file, newest after start-up; English: the English file.
+    QTest::newRow("firmware title cn") << 0 << "firmwareAction" << "" << "固件升级";
+    QTest::newRow("firmware title en") << 1 << "firmwareAction" << "" << "Firmware Update";
+    QTest::newRow("firmware port cn") << 0 << "firmwareAction" << "label" << "COM";
+    QTest::newRow("firmware port en") << 1 << "firmwareAction" << "label" << "COM";
+    QTest::newRow("firmware file en") << 1 << "firmwareAction" << "Button_OpenFile" << "Choose file";
+    QTest::newRow("firmware open en") << 1 << "firmwareAction" << "Button_openCom" << "Open";
+    QTest::newRow("test title en") << 1 << "testAction" << "" << "MainWindow";
+    QTest::newRow("test start cn") << 0 << "testAction" << "btn_start" << "开始测试";
+    QTest::newRow("test start en") << 1 << "testAction" << "btn_start" << "Begin test";
+    QTest::newRow("help title en") << 1 << "helpAction" << "" << "帮助";
+    QTest::newRow("about title en") << 1 << "aboutAction" << "" << "About";
+}
+
+void TestMenus::windowsOpenedInEachLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, entry);
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+    ProgramFixture f;
+    MainWindow* w = f.window;
+    if (language == 1)
+        w->menu_English();
+    entryAction(w, entry)->trigger();
+    QWidget* opened = newestWindow(w, entry);
+    QVERIFY(opened);
+    if (object.isEmpty()) {
+        QCOMPARE(opened->windowTitle(), text);
+    } else {
+        QObject* o = opened->findChild<QObject*>(object);
+        QVERIFY(o);
+        QCOMPARE(o->property("text").toString(), text);
+    }
+    hideOtherWindows(w);
 }
 
 void TestMenus::chartAndTablesChangeLanguage()
