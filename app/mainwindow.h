@@ -182,6 +182,8 @@ private:
     void switchLanguage(int language, const QString& fileName);
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
+    // A command button's own path to the drive object, while the port is free of errors.
+    void sendButtonCommand(int code);
 
     enum class CloseState { Open, Closing, Closed };
     CloseState closeState = CloseState::Open;
