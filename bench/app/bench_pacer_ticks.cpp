@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <QSlider>
@@ -23,6 +21,7 @@
 #include "CChart_Kst.h"
 #include "CKestro_RV.h"
 #include "ChartView.h"
+#include "PaintCounter.h"
 #include "ProgramFixture.h"
 #include "mainwindow.h"
 #include "mytimer.h"
@@ -60,18 +59,6 @@ public:
 private:
     std::vector<qint64> times_;
     std::atomic<size_t> count_{0};
-};
-
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    qint64 paints = 0;
 };
 
 double percentile(std::vector<double> v, double p)
@@ -199,16 +186,3 @@ void BM_PacerCoreTick(benchmark::State& state)
 BENCHMARK(BM_PacerCoreTick)->DenseRange(0, 3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -50,6 +50,9 @@ private slots:
 
 private:
     void openLine();
+    // Exactly one set-point with this frame command reaches the wire, at register 55,
+    // carrying `value`.
+    void expectOneSetPoint(int frameCmd, int value);
 
     std::unique_ptr<ProgramFixture> f;
 };
@@ -70,6 +73,16 @@ void TestControlPanel::openLine()
     QVERIFY(f->waitUntilOperable());
 }
 
+void TestControlPanel::expectOneSetPoint(int frameCmd, int value)
+{
+    QVERIFY(f->waitForRequest([frameCmd](const SimulatedRequest& r) { return r.cmd == frameCmd; }));
+    f->settle(150);
+    const QList<SimulatedRequest> sent = f->requestsOf(frameCmd);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].reg, 55);
+    QCOMPARE(int(ProgramFixture::wordOf(sent[0])), value);
+}
+
 void TestControlPanel::sliderDragSendsOnePositionWithTheLastValue()
 {
     openLine();
@@ -81,12 +94,7 @@ void TestControlPanel::sliderDragSendsOnePositionWithTheLastValue()
     QCOMPARE(f->widget<QSpinBox>("spinBox_Pos")->value(), 2000);
     f->sim->clearLog();
     f->resumePacer();
-    QVERIFY(f->waitForRequest([](const SimulatedRequest& r) { return r.cmd == CKestro_RV::FRAME_CMD_POS; }));
-    f->settle(200);
-    const QList<SimulatedRequest> positions = f->requestsOf(CKestro_RV::FRAME_CMD_POS);
-    QCOMPARE(positions.size(), 1);
-    QCOMPARE(positions[0].reg, 55);
-    QCOMPARE(ProgramFixture::wordOf(positions[0]), qint16(2000));
+    expectOneSetPoint(CKestro_RV::FRAME_CMD_POS, 2000);
 }
 
 void TestControlPanel::positionButtons_data()
@@ -122,11 +130,7 @@ void TestControlPanel::positionButtons()
         QCOMPARE(slider->value(), 300);
     }
     QTest::mouseClick(f->widget<QPushButton>(button), Qt::LeftButton);
-    QVERIFY(f->waitForRequest([sent](const SimulatedRequest& r) {
-        return r.cmd == CKestro_RV::FRAME_CMD_POS && ProgramFixture::wordOf(r) == sent;
-    }));
-    f->settle(100);
-    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_POS).size(), 1);
+    expectOneSetPoint(CKestro_RV::FRAME_CMD_POS, sent);
     QCOMPARE(slider->value(), 300);
     QTRY_COMPARE_WITH_TIMEOUT(f->sim->unit().target, double(sent), ProgramFixture::kWaitMs);
 }
@@ -159,12 +163,7 @@ void TestControlPanel::outputSliders()
     }
     f->sim->clearLog();
     s->setValue(to);
-    QVERIFY(f->waitForRequest([](const SimulatedRequest& r) { return r.cmd == CKestro_RV::FRAME_CMD_PWM; }));
-    f->settle(100);
-    const QList<SimulatedRequest> outputs = f->requestsOf(CKestro_RV::FRAME_CMD_PWM);
-    QCOMPARE(outputs.size(), 1);
-    QCOMPARE(outputs[0].reg, 55);
-    QCOMPARE(int(ProgramFixture::wordOf(outputs[0])), sent);
+    expectOneSetPoint(CKestro_RV::FRAME_CMD_PWM, sent);
     // The spin box follows the slider.
     const QString box = slider == "Slider_Out_P" ? "spinBox_Out_P" : "spinBox_Out_N";
     QCOMPARE(f->widget<QSpinBox>(box)->value(), to);
@@ -183,11 +182,7 @@ void TestControlPanel::typedOutputAboveTheSliderEnd()
     QCOMPARE(slot.val, 1500);
     f->sim->clearLog();
     f->resumePacer();
-    QVERIFY(f->waitForRequest([](const SimulatedRequest& r) { return r.cmd == CKestro_RV::FRAME_CMD_PWM; }));
-    f->settle(100);
-    const QList<SimulatedRequest> outputs = f->requestsOf(CKestro_RV::FRAME_CMD_PWM);
-    QCOMPARE(outputs.size(), 1);
-    QCOMPARE(ProgramFixture::wordOf(outputs[0]), qint16(1500));
+    expectOneSetPoint(CKestro_RV::FRAME_CMD_PWM, 1500);
 }
 
 void TestControlPanel::buttonsBeforeAnyPort_data()

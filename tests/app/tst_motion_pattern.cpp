@@ -8,26 +8,12 @@
 
 #include "CKestro_RV.h"
 #include "MotionPattern.h"
+#include "MotionTableRow.h"
 
 namespace {
 
-MotionPattern::TableRow row(int index, const QString& max = "2000", const QString& min = "0",
-                            const QString& interval = "2000", const QString& period = "5000",
-                            const QString& count = "20")
-{
-    MotionPattern::TableRow r;
-    r.patternIndex = index;
-    r.max = max;
-    r.min = min;
-    r.interval = interval;
-    r.period = period;
-    r.count = count;
-    return r;
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(MotionPattern::TableRow)
 
 class TestMotionPattern : public QObject
 {
@@ -61,33 +47,33 @@ void TestMotionPattern::fromTableRow_data()
     QTest::addColumn<int>("cyclesWanted");
 
     QTest::newRow("reciprocating, default row")
-        << row(0) << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(0) << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("triangle, default row: 800 units/s")
-        << row(1) << 1 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 800.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(1) << 1 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 800.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("sine, default row: centre and amplitude 1000")
-        << row(2) << 2 << 1000.f << 1000.f << 2000 << false << 2.f << 5.f << 0.f << 6.283185f / 5.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(2) << 2 << 1000.f << 1000.f << 2000 << false << 2.f << 5.f << 0.f << 6.283185f / 5.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("sine, odd span: halves of the integer sum and difference")
-        << row(2, "2001", "0") << 2 << 1000.5f << 1000.5f << 2000 << false << 2.f << 5.f << 0.f << 6.283185f / 5.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(2, "2001", "0") << 2 << 1000.5f << 1000.5f << 2000 << false << 2.f << 5.f << 0.f << 6.283185f / 5.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("parabola, default row: a 5 s, c 2 s, accel 320, slope 800")
-        << row(3) << 3 << 0.f << 2000.f << 2000 << false << 2.f << 12.f << 800.f << 0.f << 5.f << 320.f << 2.f << 20;
+        << tableRow(3) << 3 << 0.f << 2000.f << 2000 << false << 2.f << 12.f << 800.f << 0.f << 5.f << 320.f << 2.f << 20;
     QTest::newRow("interval 50 is raised to 100")
-        << row(0, "2000", "0", "50") << 0 << 0.f << 2000.f << 100 << true << 0.1f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(0, "2000", "0", "50") << 0 << 0.f << 2000.f << 100 << true << 0.1f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("interval text reads 0 and is raised to 100")
-        << row(1, "2000", "0", "abc") << 1 << 0.f << 2000.f << 100 << true << 0.1f << 5.f << 800.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(1, "2000", "0", "abc") << 1 << 0.f << 2000.f << 100 << true << 0.1f << 5.f << 800.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("interval exactly 100 stays")
-        << row(0, "2000", "0", "100") << 0 << 0.f << 2000.f << 100 << false << 0.1f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(0, "2000", "0", "100") << 0 << 0.f << 2000.f << 100 << false << 0.1f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("parabola dwell and rest follow the raised interval")
-        << row(3, "2000", "0", "20") << 3 << 0.f << 2000.f << 100 << true << 0.1f << 10.1f << 800.f << 0.f << 5.f << 320.f << 0.1f << 20;
+        << tableRow(3, "2000", "0", "20") << 3 << 0.f << 2000.f << 100 << true << 0.1f << 10.1f << 800.f << 0.f << 5.f << 320.f << 0.1f << 20;
     QTest::newRow("max 40000 is cut to -25536")
-        << row(0, "40000", "0") << 0 << 0.f << -25536.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(0, "40000", "0") << 0 << 0.f << -25536.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("min 65536 is cut to 0")
-        << row(0, "2000", "65536") << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(0, "2000", "65536") << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 20;
     QTest::newRow("text positions and count read as 0")
-        << row(0, "x", "y", "2000", "5000", "many") << 0 << 0.f << 0.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 0;
+        << tableRow(0, "x", "y", "2000", "5000", "many") << 0 << 0.f << 0.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 0;
     QTest::newRow("fractional count text reads as 0")
-        << row(0, "2000", "0", "2000", "5000", "2.5") << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 0;
+        << tableRow(0, "2000", "0", "2000", "5000", "2.5") << 0 << 0.f << 2000.f << 2000 << false << 2.f << 5.f << 0.f << 0.f << 0.f << 0.f << 0.f << 0;
     QTest::newRow("fractional period is read as a float")
-        << row(1, "2000", "0", "2000", "2500.5") << 1 << 0.f << 2000.f << 2000 << false << 2.f << 2.5005f << 4000.f / 2.5005f << 0.f << 0.f << 0.f << 0.f << 20;
+        << tableRow(1, "2000", "0", "2000", "2500.5") << 1 << 0.f << 2000.f << 2000 << false << 2.f << 2.5005f << 4000.f / 2.5005f << 0.f << 0.f << 0.f << 0.f << 20;
 }
 
 void TestMotionPattern::fromTableRow()
@@ -129,55 +115,55 @@ void TestMotionPattern::step_data()
     const int none = CKestro_RV::CMD_STATUS;
 
     // Triangle: up from A to B in T/2, back to A at T, then the rest.
-    QTest::newRow("triangle t 0") << row(1) << qint64(0) << false << setPoint << servo << 0 << false;
-    QTest::newRow("triangle t 1 s: 800") << row(1) << qint64(1000) << false << setPoint << servo << 800 << false;
-    QTest::newRow("triangle t 2.5 s: 2000") << row(1) << qint64(2500) << false << setPoint << servo << 2000 << false;
-    QTest::newRow("triangle t 4 s: 800 on the way down") << row(1) << qint64(4000) << false << setPoint << servo << 800 << false;
-    QTest::newRow("triangle t 5 s: rest") << row(1) << qint64(5000) << false << status << none << 0 << false;
-    QTest::newRow("triangle t 6.999 s: rest") << row(1) << qint64(6999) << false << status << none << 0 << false;
-    QTest::newRow("triangle t 7 s: next cycle, nothing sent") << row(1) << qint64(7000) << false << nothing << none << 0 << true;
-    QTest::newRow("triangle period 0: only the rest") << row(1, "2000", "0", "2000", "0") << qint64(0) << false << status << none << 0 << false;
+    QTest::newRow("triangle t 0") << tableRow(1) << qint64(0) << false << setPoint << servo << 0 << false;
+    QTest::newRow("triangle t 1 s: 800") << tableRow(1) << qint64(1000) << false << setPoint << servo << 800 << false;
+    QTest::newRow("triangle t 2.5 s: 2000") << tableRow(1) << qint64(2500) << false << setPoint << servo << 2000 << false;
+    QTest::newRow("triangle t 4 s: 800 on the way down") << tableRow(1) << qint64(4000) << false << setPoint << servo << 800 << false;
+    QTest::newRow("triangle t 5 s: rest") << tableRow(1) << qint64(5000) << false << status << none << 0 << false;
+    QTest::newRow("triangle t 6.999 s: rest") << tableRow(1) << qint64(6999) << false << status << none << 0 << false;
+    QTest::newRow("triangle t 7 s: next cycle, nothing sent") << tableRow(1) << qint64(7000) << false << nothing << none << 0 << true;
+    QTest::newRow("triangle period 0: only the rest") << tableRow(1, "2000", "0", "2000", "0") << qint64(0) << false << status << none << 0 << false;
     QTest::newRow("triangle negative period: neither wave nor rest, the cycle ends")
-        << row(1, "2000", "0", "2000", "-5000") << qint64(0) << false << nothing << none << 0 << true;
+        << tableRow(1, "2000", "0", "2000", "-5000") << qint64(0) << false << nothing << none << 0 << true;
 
     // Sine: B sin(omega t) + A, truncated.
-    QTest::newRow("sine t 0: centre 1000") << row(2) << qint64(0) << false << setPoint << servo << 1000 << false;
-    QTest::newRow("sine t T/4: 1999, not 2000") << row(2) << qint64(1250) << false << setPoint << servo << 1999 << false;
-    QTest::newRow("sine t 3T/4: 0") << row(2) << qint64(3750) << false << setPoint << servo << 0 << false;
-    QTest::newRow("sine t T: rest at the centre") << row(2) << qint64(5000) << false << status << none << 0 << false;
-    QTest::newRow("sine t T + rest: next cycle") << row(2) << qint64(7000) << false << nothing << none << 0 << true;
+    QTest::newRow("sine t 0: centre 1000") << tableRow(2) << qint64(0) << false << setPoint << servo << 1000 << false;
+    QTest::newRow("sine t T/4: 1999, not 2000") << tableRow(2) << qint64(1250) << false << setPoint << servo << 1999 << false;
+    QTest::newRow("sine t 3T/4: 0") << tableRow(2) << qint64(3750) << false << setPoint << servo << 0 << false;
+    QTest::newRow("sine t T: rest at the centre") << tableRow(2) << qint64(5000) << false << status << none << 0 << false;
+    QTest::newRow("sine t T + rest: next cycle") << tableRow(2) << qint64(7000) << false << nothing << none << 0 << true;
 
     // Parabola: a 5 s, c 2 s; up, dwell, down, rest.
-    QTest::newRow("parabola t 1 s: 160") << row(3) << qint64(1000) << false << setPoint << servo << 160 << false;
-    QTest::newRow("parabola t 2.5 s: 1000") << row(3) << qint64(2500) << false << setPoint << servo << 1000 << false;
-    QTest::newRow("parabola t 4.98 s: 1999") << row(3) << qint64(4980) << false << setPoint << servo << 1999 << false;
-    QTest::newRow("parabola t 5 s: dwell") << row(3) << qint64(5000) << false << repeat << servo << 0 << false;
-    QTest::newRow("parabola t 6.99 s: dwell") << row(3) << qint64(6990) << false << repeat << servo << 0 << false;
-    QTest::newRow("parabola t 8 s: 1840") << row(3) << qint64(8000) << false << setPoint << servo << 1840 << false;
-    QTest::newRow("parabola t 9.5 s: 1000") << row(3) << qint64(9500) << false << setPoint << servo << 1000 << false;
-    QTest::newRow("parabola t 11 s: 160 on the way down") << row(3) << qint64(11000) << false << setPoint << servo << 160 << false;
-    QTest::newRow("parabola t 12 s: rest") << row(3) << qint64(12000) << false << status << none << 0 << false;
-    QTest::newRow("parabola t 13.99 s: rest") << row(3) << qint64(13990) << false << status << none << 0 << false;
-    QTest::newRow("parabola t 14 s: next cycle") << row(3) << qint64(14000) << false << nothing << none << 0 << true;
-    QTest::newRow("parabola ramp 0: dwell from the start") << row(3, "2000", "0", "2000", "0") << qint64(0) << false << repeat << servo << 0 << false;
+    QTest::newRow("parabola t 1 s: 160") << tableRow(3) << qint64(1000) << false << setPoint << servo << 160 << false;
+    QTest::newRow("parabola t 2.5 s: 1000") << tableRow(3) << qint64(2500) << false << setPoint << servo << 1000 << false;
+    QTest::newRow("parabola t 4.98 s: 1999") << tableRow(3) << qint64(4980) << false << setPoint << servo << 1999 << false;
+    QTest::newRow("parabola t 5 s: dwell") << tableRow(3) << qint64(5000) << false << repeat << servo << 0 << false;
+    QTest::newRow("parabola t 6.99 s: dwell") << tableRow(3) << qint64(6990) << false << repeat << servo << 0 << false;
+    QTest::newRow("parabola t 8 s: 1840") << tableRow(3) << qint64(8000) << false << setPoint << servo << 1840 << false;
+    QTest::newRow("parabola t 9.5 s: 1000") << tableRow(3) << qint64(9500) << false << setPoint << servo << 1000 << false;
+    QTest::newRow("parabola t 11 s: 160 on the way down") << tableRow(3) << qint64(11000) << false << setPoint << servo << 160 << false;
+    QTest::newRow("parabola t 12 s: rest") << tableRow(3) << qint64(12000) << false << status << none << 0 << false;
+    QTest::newRow("parabola t 13.99 s: rest") << tableRow(3) << qint64(13990) << false << status << none << 0 << false;
+    QTest::newRow("parabola t 14 s: next cycle") << tableRow(3) << qint64(14000) << false << nothing << none << 0 << true;
+    QTest::newRow("parabola ramp 0: dwell from the start") << tableRow(3, "2000", "0", "2000", "0") << qint64(0) << false << repeat << servo << 0 << false;
 
     // Reciprocating: posB within 29 ms of the interval, posA after twice the interval.
-    QTest::newRow("reciprocating 1970 ms: status") << row(0) << qint64(1970) << false << status << none << 0 << false;
-    QTest::newRow("reciprocating 1971 ms: posB") << row(0) << qint64(1971) << false << setPoint << pos << 2000 << false;
-    QTest::newRow("reciprocating 2000 ms, posB sent: posB again") << row(0) << qint64(2000) << true << setPoint << pos << 2000 << false;
-    QTest::newRow("reciprocating 2029 ms, posB sent: posB again") << row(0) << qint64(2029) << true << setPoint << pos << 2000 << false;
-    QTest::newRow("reciprocating 2030 ms, posB sent: status") << row(0) << qint64(2030) << true << status << none << 0 << false;
-    QTest::newRow("reciprocating 2030 ms, posB not sent yet: posB") << row(0) << qint64(2030) << false << setPoint << pos << 2000 << false;
-    QTest::newRow("reciprocating 3999 ms, posB not sent yet: posB") << row(0) << qint64(3999) << false << setPoint << pos << 2000 << false;
-    QTest::newRow("reciprocating 4000 ms: status") << row(0) << qint64(4000) << true << status << none << 0 << false;
-    QTest::newRow("reciprocating 4001 ms: posA, next cycle") << row(0) << qint64(4001) << true << setPoint << pos << 0 << true;
-    QTest::newRow("reciprocating overrun, posB never sent: posA, next cycle") << row(0) << qint64(60000) << false << setPoint << pos << 0 << true;
+    QTest::newRow("reciprocating 1970 ms: status") << tableRow(0) << qint64(1970) << false << status << none << 0 << false;
+    QTest::newRow("reciprocating 1971 ms: posB") << tableRow(0) << qint64(1971) << false << setPoint << pos << 2000 << false;
+    QTest::newRow("reciprocating 2000 ms, posB sent: posB again") << tableRow(0) << qint64(2000) << true << setPoint << pos << 2000 << false;
+    QTest::newRow("reciprocating 2029 ms, posB sent: posB again") << tableRow(0) << qint64(2029) << true << setPoint << pos << 2000 << false;
+    QTest::newRow("reciprocating 2030 ms, posB sent: status") << tableRow(0) << qint64(2030) << true << status << none << 0 << false;
+    QTest::newRow("reciprocating 2030 ms, posB not sent yet: posB") << tableRow(0) << qint64(2030) << false << setPoint << pos << 2000 << false;
+    QTest::newRow("reciprocating 3999 ms, posB not sent yet: posB") << tableRow(0) << qint64(3999) << false << setPoint << pos << 2000 << false;
+    QTest::newRow("reciprocating 4000 ms: status") << tableRow(0) << qint64(4000) << true << status << none << 0 << false;
+    QTest::newRow("reciprocating 4001 ms: posA, next cycle") << tableRow(0) << qint64(4001) << true << setPoint << pos << 0 << true;
+    QTest::newRow("reciprocating overrun, posB never sent: posA, next cycle") << tableRow(0) << qint64(60000) << false << setPoint << pos << 0 << true;
     QTest::newRow("reciprocating interval 50 reads 100: posB at 100 ms")
-        << row(0, "2000", "0", "50") << qint64(100) << false << setPoint << pos << 2000 << false;
+        << tableRow(0, "2000", "0", "50") << qint64(100) << false << setPoint << pos << 2000 << false;
     QTest::newRow("reciprocating interval 50 reads 100: posA after 200 ms")
-        << row(0, "2000", "0", "50") << qint64(201) << true << setPoint << pos << 0 << true;
+        << tableRow(0, "2000", "0", "50") << qint64(201) << true << setPoint << pos << 0 << true;
     QTest::newRow("reciprocating max 40000: posB -25536")
-        << row(0, "40000", "0") << qint64(2000) << false << setPoint << pos << -25536 << false;
+        << tableRow(0, "40000", "0") << qint64(2000) << false << setPoint << pos << -25536 << false;
 }
 
 void TestMotionPattern::step()
@@ -232,8 +218,8 @@ void TestMotionPattern::nonFiniteSetPoints_data()
 
     // A ramp time too short to square in single precision makes the acceleration
     // infinite; the parabola's first point is then 0 x infinity.
-    QTest::newRow("parabola with a vanishing ramp time") << row(3, "2000", "0", "2000", "1e-20") << qint64(0);
-    QTest::newRow("triangle with a vanishing period") << row(1, "2000", "0", "2000", "1e-40") << qint64(0);
+    QTest::newRow("parabola with a vanishing ramp time") << tableRow(3, "2000", "0", "2000", "1e-20") << qint64(0);
+    QTest::newRow("triangle with a vanishing period") << tableRow(1, "2000", "0", "2000", "1e-40") << qint64(0);
 }
 
 void TestMotionPattern::nonFiniteSetPoints()

@@ -11,6 +11,7 @@
 
 #include "CKestro_RV.h"
 #include "MotionPattern.h"
+#include "MotionTableRow.h"
 #include "PacerCore.h"
 
 namespace {
@@ -37,20 +38,6 @@ struct Sent
     int cmd;
     int val;
 };
-
-MotionPattern::TableRow row(int index, const QString& max = "2000", const QString& min = "0",
-                            const QString& interval = "2000", const QString& period = "5000",
-                            const QString& count = "20")
-{
-    MotionPattern::TableRow r;
-    r.patternIndex = index;
-    r.max = max;
-    r.min = min;
-    r.interval = interval;
-    r.period = period;
-    r.count = count;
-    return r;
-}
 
 // The pacer's logic with its owner stood in for, ticked by hand.
 class PacerRig
@@ -121,7 +108,6 @@ using TimedValues = QList<QPair<int, int>>;   // (ms since the start, set-point)
 
 } // namespace
 
-Q_DECLARE_METATYPE(MotionPattern::TableRow)
 Q_DECLARE_METATYPE(MotionPattern)
 
 class TestPacerCore : public QObject
@@ -185,7 +171,7 @@ void TestPacerCore::slowPoll()
     rig.allowed = false;
     rig.period = period;
     rig.core.putOneShot(CKestro_RV::CMD_POS, 1000);
-    rig.start(row(1));
+    rig.start(tableRow(1));
     QList<int> sendingTicks;
     for (int n = 1; n <= 48; ++n) {
         const PacerCore::Commands c = rig.tick();
@@ -280,13 +266,13 @@ void TestPacerCore::setPointsOfARun_data()
     QTest::addColumn<int>("offset");   // ms from the start to the first tick
     QTest::addColumn<TimedValues>("expected");
 
-    QTest::newRow("triangle") << row(1) << 0 << TimedValues{{0, 0}, {1000, 800}, {2500, 2000}, {4000, 800}};
-    QTest::newRow("sine, ticks on whole 20 ms") << row(2) << 0 << TimedValues{{0, 1000}, {2500, 1000}};
-    QTest::newRow("sine, ticks on odd 10 ms") << row(2) << 10 << TimedValues{{1250, 1999}, {3750, 0}};
-    QTest::newRow("parabola") << row(3) << 0
+    QTest::newRow("triangle") << tableRow(1) << 0 << TimedValues{{0, 0}, {1000, 800}, {2500, 2000}, {4000, 800}};
+    QTest::newRow("sine, ticks on whole 20 ms") << tableRow(2) << 0 << TimedValues{{0, 1000}, {2500, 1000}};
+    QTest::newRow("sine, ticks on odd 10 ms") << tableRow(2) << 10 << TimedValues{{1250, 1999}, {3750, 0}};
+    QTest::newRow("parabola") << tableRow(3) << 0
                               << TimedValues{{1000, 160}, {2500, 1000}, {4980, 1999}, {8000, 1840}, {9500, 1000}};
-    QTest::newRow("reciprocating") << row(0) << 0 << TimedValues{{1980, 2000}, {2000, 2000}, {2020, 2000}, {4010, 0}};
-    QTest::newRow("triangle with max 40000") << row(1, "40000", "0") << 0 << TimedValues{{0, 0}};
+    QTest::newRow("reciprocating") << tableRow(0) << 0 << TimedValues{{1980, 2000}, {2000, 2000}, {2020, 2000}, {4010, 0}};
+    QTest::newRow("triangle with max 40000") << tableRow(1, "40000", "0") << 0 << TimedValues{{0, 0}};
 }
 
 void TestPacerCore::setPointsOfARun()
@@ -318,7 +304,7 @@ void TestPacerCore::setPointsOfARun()
 void TestPacerCore::triangleRunsTwentyCyclesAndStays()
 {
     PacerRig rig;
-    rig.start(row(1));
+    rig.start(tableRow(1));
     QList<qint16> counts;
     QList<qint64> cycleStarts{0};
     while (rig.running == 1 && rig.now() < 200000) {
@@ -350,7 +336,7 @@ void TestPacerCore::triangleRunsTwentyCyclesAndStays()
 void TestPacerCore::parabolaDwellsAndRests()
 {
     PacerRig rig;
-    rig.start(row(3));
+    rig.start(tableRow(3));
     rig.run(14000);
     int dwellPoints = 0;
     for (const Sent& s : rig.sent) {
@@ -389,7 +375,7 @@ void TestPacerCore::wantedCounts()
     QFETCH(int, cycles);
 
     PacerRig rig;
-    rig.start(row(0, "2000", "0", "100", "5000", wanted));
+    rig.start(tableRow(0, "2000", "0", "100", "5000", wanted));
     rig.run(3000);
     QCOMPARE(int(rig.running), 0);
     int posA = 0;
@@ -403,7 +389,7 @@ void TestPacerCore::countRunsPastInt16()
 {
     PacerRig rig;
     // No wave part: each cycle is its 100 ms rest.
-    rig.start(row(1, "2000", "0", "100", "0", "40000"));
+    rig.start(tableRow(1, "2000", "0", "100", "0", "40000"));
     rig.core.cycleCount = 32766;
     QList<qint16> counts{32766};
     while (counts.size() < 4) {
@@ -419,7 +405,7 @@ void TestPacerCore::countRunsPastInt16()
 void TestPacerCore::cycleOverrunWhileNotAllowedEndsAtOnce()
 {
     PacerRig rig;
-    rig.start(row(1));
+    rig.start(tableRow(1));
     rig.run(1000);
     rig.allowed = false;
     rig.sent.clear();
@@ -471,7 +457,7 @@ void TestPacerCore::reciprocatingReachesPosBEveryCycle()
 
     PacerRig rig;
     rig.period = period;
-    rig.start(row(0));
+    rig.start(tableRow(0));
     rig.clock.advance(offset);
     while (rig.now() < 3 * 4200) {
         if (rig.now() >= gapFrom && rig.now() < gapTo) {
@@ -508,10 +494,10 @@ void TestPacerCore::reciprocatingReachesPosBEveryCycle()
 void TestPacerCore::secondStartRestartsWithNewSettings()
 {
     PacerRig rig;
-    rig.start(row(1));
+    rig.start(tableRow(1));
     rig.run(3000);
     rig.core.cycleCount = 5;
-    rig.start(row(2, "1200", "800"));
+    rig.start(tableRow(2, "1200", "800"));
     QCOMPARE(int(rig.core.cycleCount), 1);
     rig.run(40);
     // The slot's status request from the triangle's last set-point, then the sine from
@@ -562,11 +548,11 @@ void TestPacerCore::wallClockChangesDoNotMoveThePattern_data()
     QTest::addColumn<MotionPattern::TableRow>("row");
     QTest::addColumn<qint64>("jumpMs");
 
-    QTest::newRow("triangle, summer time ends (-1 h)") << row(1) << qint64(-3600000);
-    QTest::newRow("triangle, clock set forward 1 h") << row(1) << qint64(3600000);
-    QTest::newRow("sine, clock set back a day") << row(2) << qint64(-86400000);
-    QTest::newRow("reciprocating, clock set back 3 s") << row(0) << qint64(-3000);
-    QTest::newRow("parabola, clock set forward 10 s") << row(3) << qint64(10000);
+    QTest::newRow("triangle, summer time ends (-1 h)") << tableRow(1) << qint64(-3600000);
+    QTest::newRow("triangle, clock set forward 1 h") << tableRow(1) << qint64(3600000);
+    QTest::newRow("sine, clock set back a day") << tableRow(2) << qint64(-86400000);
+    QTest::newRow("reciprocating, clock set back 3 s") << tableRow(0) << qint64(-3000);
+    QTest::newRow("parabola, clock set forward 10 s") << tableRow(3) << qint64(10000);
 }
 
 void TestPacerCore::wallClockChangesDoNotMoveThePattern()
@@ -598,7 +584,7 @@ void TestPacerCore::wallClockChangesDoNotMoveThePattern()
 void TestPacerCore::dwellRepeatsThePatternsOwnSetPoint()
 {
     PacerRig rig;
-    rig.start(row(3));
+    rig.start(tableRow(3));
     rig.run(6000);
     // An output command written during the dwell goes out once, as a one-shot ...
     rig.core.putOneShot(CKestro_RV::CMD_PWM, 777);
@@ -620,11 +606,11 @@ void TestPacerCore::nonFiniteSetPointsAreNeverSent_data()
     QTest::addColumn<MotionPattern>("pattern");
 
     QTest::newRow("parabola with a vanishing ramp time")
-        << MotionPattern::fromTableRow(row(3, "2000", "0", "2000", "1e-20"));
-    MotionPattern infiniteSlope = MotionPattern::fromTableRow(row(1));
+        << MotionPattern::fromTableRow(tableRow(3, "2000", "0", "2000", "1e-20"));
+    MotionPattern infiniteSlope = MotionPattern::fromTableRow(tableRow(1));
     infiniteSlope.slope = std::numeric_limits<float>::infinity();
     QTest::newRow("triangle with an infinite slope") << infiniteSlope;
-    MotionPattern nanCentre = MotionPattern::fromTableRow(row(2));
+    MotionPattern nanCentre = MotionPattern::fromTableRow(tableRow(2));
     nanCentre.posA = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("sine with no centre") << nanCentre;
 }
@@ -644,7 +630,7 @@ void TestPacerCore::nonFiniteSetPointsAreNeverSent()
 void TestPacerCore::noOwnerOnlyPolls()
 {
     PacerRig rig;
-    rig.start(row(1));
+    rig.start(tableRow(1));
     rig.core.putOneShot(CKestro_RV::CMD_POS, 1500);
     int sentCount = 0;
     for (int n = 0; n < 36; ++n) {

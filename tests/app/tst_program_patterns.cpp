@@ -12,21 +12,10 @@
 
 #include "CKestro_RV.h"
 #include "CParaTable_Kst.h"
+#include "MotionTableRow.h"
 #include "ProgramFixture.h"
 #include "mainwindow.h"
 #include "mytimer.h"
-
-namespace {
-
-struct Row
-{
-    int pattern;
-    QString max, min, interval, period, count;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(Row)
 
 class TestProgramPatterns : public QObject
 {
@@ -43,7 +32,7 @@ private slots:
     void parameterReadWhileAPatternRuns();
 
 private:
-    void fill(const Row& row);
+    void fill(const MotionPattern::TableRow& row);
     void openLine();
 
     std::unique_ptr<ProgramFixture> f;
@@ -59,10 +48,10 @@ void TestProgramPatterns::cleanup()
     f.reset();
 }
 
-void TestProgramPatterns::fill(const Row& row)
+void TestProgramPatterns::fill(const MotionPattern::TableRow& row)
 {
     QTableWidget* t = f->window->tableWidget_moveSet;
-    f->window->patternCombo->setCurrentIndex(row.pattern);
+    f->window->patternCombo->setCurrentIndex(row.patternIndex);
     const QString cells[5] = {row.max, row.min, row.interval, row.period, row.count};
     for (int c = 0; c < 5; ++c)
         t->item(1, c + 1)->setText(cells[c]);
@@ -76,7 +65,7 @@ void TestProgramPatterns::openLine()
 
 void TestProgramPatterns::startReadsTheTable_data()
 {
-    QTest::addColumn<Row>("row");
+    QTest::addColumn<MotionPattern::TableRow>("row");
     QTest::addColumn<QString>("intervalCell");   // after the start
     QTest::addColumn<int>("pattern");
     QTest::addColumn<float>("posA");
@@ -86,20 +75,20 @@ void TestProgramPatterns::startReadsTheTable_data()
     QTest::addColumn<int>("cyclesWanted");
 
     QTest::newRow("reciprocating, columns in order")
-        << Row{0, "1800", "200", "1500", "4000", "7"} << "1500" << 0 << 200.f << 1800.f << 1500 << 4.f << 7;
+        << tableRow(0, "1800", "200", "1500", "4000", "7") << "1500" << 0 << 200.f << 1800.f << 1500 << 4.f << 7;
     QTest::newRow("triangle, interval 50 shows 100")
-        << Row{1, "2000", "0", "50", "5000", "20"} << "100" << 1 << 0.f << 2000.f << 100 << 5.f << 20;
+        << tableRow(1, "2000", "0", "50", "5000", "20") << "100" << 1 << 0.f << 2000.f << 100 << 5.f << 20;
     QTest::newRow("sine, interval text shows 100")
-        << Row{2, "2000", "0", "abc", "5000", "3"} << "100" << 2 << 1000.f << 1000.f << 100 << 5.f << 3;
+        << tableRow(2, "2000", "0", "abc", "5000", "3") << "100" << 2 << 1000.f << 1000.f << 100 << 5.f << 3;
     QTest::newRow("parabola: wave part 2a + c")
-        << Row{3, "2000", "0", "2000", "5000", "1"} << "2000" << 3 << 0.f << 2000.f << 2000 << 12.f << 1;
+        << tableRow(3, "2000", "0", "2000", "5000", "1") << "2000" << 3 << 0.f << 2000.f << 2000 << 12.f << 1;
     QTest::newRow("max 40000 is -25536")
-        << Row{0, "40000", "0", "2000", "5000", "20"} << "2000" << 0 << 0.f << -25536.f << 2000 << 5.f << 20;
+        << tableRow(0, "40000", "0", "2000", "5000", "20") << "2000" << 0 << 0.f << -25536.f << 2000 << 5.f << 20;
 }
 
 void TestProgramPatterns::startReadsTheTable()
 {
-    QFETCH(Row, row);
+    QFETCH(MotionPattern::TableRow, row);
 
     fill(row);
     f->window->startButton->click();
@@ -118,11 +107,11 @@ void TestProgramPatterns::startReadsTheTable()
 void TestProgramPatterns::secondStartRestartsAndStopEnds()
 {
     openLine();
-    fill(Row{1, "2000", "0", "100", "1000", "20"});
+    fill(tableRow(1, "2000", "0", "100", "1000", "20"));
     f->window->startButton->click();
     QVERIFY(f->waitUntil([this] { return f->window->pacer->cycleCount >= 2; }));
     // A start while running takes the new row and counts from 1; nothing stops first.
-    fill(Row{2, "1500", "500", "100", "1000", "20"});
+    fill(tableRow(2, "1500", "500", "100", "1000", "20"));
     f->window->startButton->click();
     QCOMPARE(int(f->window->patternRunning), 1);
     QCOMPARE(int(f->window->pacer->cycleCount), 1);
@@ -141,7 +130,7 @@ void TestProgramPatterns::triangleOnTheWire()
     openLine();
     f->sim->clearLog();
     // Two cycles of 1 s up and down and 100 ms of rest.
-    fill(Row{1, "2000", "0", "100", "1000", "2"});
+    fill(tableRow(1, "2000", "0", "100", "1000", "2"));
     f->window->startButton->click();
     int highestRod = 0;
     QVERIFY(f->waitUntil([&] {
@@ -187,7 +176,7 @@ void TestProgramPatterns::reciprocatingOnTheWire()
 {
     openLine();
     f->sim->clearLog();
-    fill(Row{0, "1600", "400", "300", "5000", "3"});
+    fill(tableRow(0, "1600", "400", "300", "5000", "3"));
     f->window->startButton->click();
     QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
     f->settle(200);
