@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 MotionPattern MotionPattern::fromTableRow(const TableRow& row, bool* intervalRaised)

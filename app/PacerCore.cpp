@@ -4,7 +4,7 @@
 
 #include <QMutexLocker>
 
-qint64 PacerCore::s_reCall_ms = 0;
+std::atomic<qint64> PacerCore::s_reCall_ms{0};
 
 PacerCore::PacerCore(const PacerClock* source)
     : clock(source ? source : &systemClock)

@@ -70,7 +70,8 @@ public:
     std::atomic<qint16> cycleCount{0};   // the cycle now running; the status loop reads it
 
     // Milliseconds accumulated since the slow poll last sent; one for the process.
-    static qint64 s_reCall_ms;
+    // Written by the pacer thread only; atomic so that other threads may look at it.
+    static std::atomic<qint64> s_reCall_ms;
 
 private:
     void slowPoll(int period, Commands& out);
