@@ -511,7 +511,8 @@ void TestPacerCore::secondStartRestartsWithNewSettings()
 void TestPacerCore::oneShotPairHandedOverWhole()
 {
     // A control-panel thread keeps writing pairs whose value tells their code; the tick
-    // never sends a code with another pair's value.
+    // never sends a code with another pair's value. (A stress check: a torn pair is rare
+    // even without the lock, but the sanitizer runs see both threads at work here.)
     PacerCore core;
     std::atomic<quint16> running{0};
     std::atomic<bool> stop{false};
@@ -521,26 +522,31 @@ void TestPacerCore::oneShotPairHandedOverWhole()
                 core.putOneShot(CKestro_RV::CMD_POS, 1000 + i % 1000);
             else
                 core.putOneShot(CKestro_RV::CMD_PWM, -1000 - i % 1000);
+            std::this_thread::yield();
         }
     });
     PacerCore::Owner owner{[] { return true; }, &running};
+    constexpr int kSamples = 20000;
     int seen = 0;
+    int torn = 0;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 300) {
+    // Until enough one-shots went through; the bound only guards against a hang.
+    while (seen < kSamples && timer.elapsed() < 60000) {
         for (const PacerCore::Command& c : core.tick(owner, 10)) {
             if (c.cmd == CKestro_RV::CMD_POS) {
-                QVERIFY(c.val >= 1000 && c.val < 2000);
+                torn += !(c.val >= 1000 && c.val < 2000);
                 ++seen;
             } else if (c.cmd == CKestro_RV::CMD_PWM) {
-                QVERIFY(c.val <= -1000 && c.val > -2000);
+                torn += !(c.val <= -1000 && c.val > -2000);
                 ++seen;
             }
         }
     }
     stop = true;
     gui.join();
-    QVERIFY(seen > 100);
+    QCOMPARE(seen, kSamples);
+    QCOMPARE(torn, 0);
 }
 
 void TestPacerCore::wallClockChangesDoNotMoveThePattern_data()
