@@ -264,16 +264,10 @@ void TestControlPanel::eStopDuringAPattern()
             stopAt = i;
     // The stop follows the click after the button's 20 ms wait ...
     QVERIFY2(log[stopAt].timeMs - clicked >= 15, qPrintable(QString::number(log[stopAt].timeMs - clicked)));
-    // ... the pattern stopped at the pacer's next tick, and nothing moves after the stop.
-    int lateSetPoints = 0;
-    for (int i = 0; i < log.size(); ++i) {
-        if (log[i].cmd != CKestro_RV::FRAME_CMD_SERVO)
-            continue;
-        QVERIFY(i < stopAt);
-        lateSetPoints += log[i].timeMs > clicked;
-    }
-    QVERIFY(lateSetPoints <= 2);
-    QVERIFY(f->statusRequestCount() > 0);
+    // ... the pattern stopped before it, and only status requests follow.
+    for (int i = stopAt + 1; i < log.size(); ++i)
+        QCOMPARE(ProgramFixture::controlOpcode(log[i]), int(CKestro_RV::OP_STATUS));
+    QVERIFY(log.size() - stopAt > 10);
 }
 
 void TestControlPanel::eStopDropsAWaitingMotionCommand()

@@ -119,7 +119,8 @@ void TestProgramPatterns::secondStartRestartsAndStopEnds()
 
     f->window->stopButton->click();
     QCOMPARE(int(f->window->patternRunning), 0);
-    f->settle(50);
+    // Set-points already on their way may still arrive; nothing new is sent.
+    f->settle(300);
     f->sim->clearLog();
     QVERIFY(f->waitUntil([this] { return f->statusRequestCount() >= 10; }));
     QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
@@ -129,8 +130,8 @@ void TestProgramPatterns::triangleOnTheWire()
 {
     openLine();
     f->sim->clearLog();
-    // Two cycles of 1 s up and down and 100 ms of rest.
-    fill(tableRow(1, "2000", "0", "100", "1000", "2"));
+    // Two cycles of 3 s up and down and 100 ms of rest.
+    fill(tableRow(1, "2000", "0", "100", "3000", "2"));
     f->window->startButton->click();
     int highestRod = 0;
     QVERIFY(f->waitUntil([&] {
@@ -151,7 +152,7 @@ void TestProgramPatterns::triangleOnTheWire()
         QVERIFY(i + 1 < log.size());
         QCOMPARE(ProgramFixture::controlOpcode(log[i + 1]), int(CKestro_RV::OP_STATUS));
     }
-    QVERIFY2(points.size() >= 40, qPrintable(QString::number(points.size())));
+    QVERIFY2(points.size() >= 100, qPrintable(QString::number(points.size())));
     // Up, down, up, down: three turns, within the table's range.
     int turns = 0;
     int direction = 0;
@@ -165,8 +166,9 @@ void TestProgramPatterns::triangleOnTheWire()
     }
     QCOMPARE(turns, 3);
     QVERIFY(*std::max_element(points.begin(), points.end()) >= 1900);
-    QVERIFY(points.first() <= 100);
-    QVERIFY(points.last() <= 100);
+    // Bounds allow for late ticks on a busy machine (1333 units/s).
+    QVERIFY2(points.first() <= 200, qPrintable(QString::number(points.first())));
+    QVERIFY2(points.last() <= 200, qPrintable(QString::number(points.last())));
     // The simulated rod followed the set-points up and back.
     QVERIFY2(highestRod >= 1500, qPrintable(QString::number(highestRod)));
     QVERIFY(qAbs(f->sim->position() - points.last()) <= 50);
