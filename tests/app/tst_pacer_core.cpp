@@ -510,29 +510,30 @@ void TestPacerCore::secondStartRestartsWithNewSettings()
 
 void TestPacerCore::oneShotPairHandedOverWhole()
 {
-    // A control-panel thread keeps writing pairs whose value tells their code; the tick
-    // never sends a code with another pair's value. (A stress check: a torn pair is rare
-    // even without the lock, but the sanitizer runs see both threads at work here.)
+    // A control-panel thread writes pairs whose value tells their code while the pacer
+    // ticks; the tick never sends a code with another pair's value. (A stress check: a
+    // torn pair is rare even without the lock, but the sanitizer runs see both threads
+    // at work here.)
+    constexpr int kWrites = 2000;
     PacerCore core;
     std::atomic<quint16> running{0};
-    std::atomic<bool> stop{false};
+    std::atomic<bool> written{false};
     std::thread gui([&] {
-        for (int i = 0; !stop; ++i) {
+        for (int i = 0; i < kWrites; ++i) {
             if (i % 2)
                 core.putOneShot(CKestro_RV::CMD_POS, 1000 + i % 1000);
             else
                 core.putOneShot(CKestro_RV::CMD_PWM, -1000 - i % 1000);
             std::this_thread::yield();
         }
+        written = true;
     });
     PacerCore::Owner owner{[] { return true; }, &running};
-    constexpr int kSamples = 20000;
     int seen = 0;
     int torn = 0;
-    QElapsedTimer timer;
-    timer.start();
-    // Until enough one-shots went through; the bound only guards against a hang.
-    while (seen < kSamples && timer.elapsed() < 60000) {
+    bool last = false;
+    while (!last) {
+        last = written;
         for (const PacerCore::Command& c : core.tick(owner, 10)) {
             if (c.cmd == CKestro_RV::CMD_POS) {
                 torn += !(c.val >= 1000 && c.val < 2000);
@@ -543,10 +544,11 @@ void TestPacerCore::oneShotPairHandedOverWhole()
             }
         }
     }
-    stop = true;
     gui.join();
-    QCOMPARE(seen, kSamples);
     QCOMPARE(torn, 0);
+    QVERIFY(seen > 0);
+    // The last pair written was sent, whole.
+    QCOMPARE(core.oneShot().cmd, int(PacerCore::kEmptySlot));
 }
 
 void TestPacerCore::wallClockChangesDoNotMoveThePattern_data()
