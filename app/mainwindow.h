@@ -12,6 +12,7 @@
 #include "AutoResizeOriginalData.h"
 
 class CChart_Kst;
+class CalibrationTransfer;
 class CKestro_RV;
 class CParaTable_Kst;
 class CSerial_KestroRobots_protocol_RV;
@@ -184,8 +185,11 @@ private:
     void shutdownSleep(int ms);
     // A command button's own path to the drive object, while the port is free of errors.
     void sendButtonCommand(int code);
+    // The calibration export and import and their connections to the drive object.
+    void calibrationIni();
 
     enum class CloseState { Open, Closing, Closed };
     CloseState closeState = CloseState::Open;
     UserInputBlocker* inputBlocker = nullptr;
+    CalibrationTransfer* calibration = nullptr;
 };

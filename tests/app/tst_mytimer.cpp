@@ -1,11 +1,10 @@
-// The pacer object itself: its precise tick timer, the period and its guard, stop and
-// start, and a pacer without an owner, which only polls, through its signal across
-// threads.
+// The pacer object alone (its timer and slots are covered with the program): its state
+// at construction, and a pacer without an owner, which only polls, through its signal
+// across threads.
 
 #include <QtTest>
 
 #include <QThread>
-#include <QTimer>
 
 #include "CKestro_RV.h"
 #include "mytimer.h"
@@ -14,56 +13,20 @@ class TestMytimer : public QObject
 {
     Q_OBJECT
 private slots:
-    void constructedTicking();
-    void setPeriod_data();
-    void setPeriod();
-    void stopAndStart();
+    void constructedWithAnEmptyRun();
     void withoutOwnerOnlyPolls();
 };
 
-void TestMytimer::constructedTicking()
+void TestMytimer::constructedWithAnEmptyRun()
 {
     mytimer pacer(nullptr);
-    QVERIFY(pacer.tickTimer->isActive());
-    QCOMPARE(pacer.tickTimer->timerType(), Qt::PreciseTimer);
-    QCOMPARE(pacer.tickTimer->interval(), 10);
-    QCOMPARE(pacer.tickTimer->parent(), &pacer);
-    QCOMPARE(pacer.period, 10);
     QCOMPARE(pacer.owner, nullptr);
+    // The slot holds (0, 0), so the first operable tick asks for the status.
     QCOMPARE(pacer.pendingCmd, 0);
+    QCOMPARE(pacer.pendingVal, 0);
+    QCOMPARE(int(pacer.pattern), 0);
     QCOMPARE(int(pacer.cycleCount), 0);
-}
-
-void TestMytimer::setPeriod_data()
-{
-    QTest::addColumn<int>("asked");
-    QTest::addColumn<int>("period");
-
-    QTest::newRow("20") << 20 << 20;
-    QTest::newRow("100") << 100 << 100;
-    QTest::newRow("0 is ignored") << 0 << 10;
-    QTest::newRow("negative is ignored") << -40 << 10;
-}
-
-void TestMytimer::setPeriod()
-{
-    QFETCH(int, asked);
-    mytimer pacer(nullptr);
-    pacer.setPeriod_slot(asked);
-    QTEST(pacer.period, "period");
-    QTEST(pacer.tickTimer->interval(), "period");
-    QVERIFY(pacer.tickTimer->isActive());
-}
-
-void TestMytimer::stopAndStart()
-{
-    mytimer pacer(nullptr);
-    pacer.setPeriod_slot(40);
-    pacer.stop();
-    QVERIFY(!pacer.tickTimer->isActive());
-    pacer.start();
-    QVERIFY(pacer.tickTimer->isActive());
-    QCOMPARE(pacer.tickTimer->interval(), 40);
+    QVERIFY(pacer.cycleStart.isNull());
 }
 
 void TestMytimer::withoutOwnerOnlyPolls()
