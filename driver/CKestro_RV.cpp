@@ -198,7 +198,7 @@ void CKestro_RV::GetRegisterValue(short add, quint8* data_pointer, short length)
 {
     if (data_pointer)
         KestroImageBytes::copyOut(registerImage, KestroRV::REG_IMAGE_SIZE, add, data_pointer, length);
-    busyNesting.clearStanding();
+    busyNesting.clearBusyUnlessRunning();
 }
 
 void CKestro_RV::readAllPara(bool* p_result)

@@ -212,7 +212,7 @@ void CKestro_RVSpd::GetRegisterValue(short add, quint8* data_pointer, short leng
 {
     if (data_pointer)
         KestroImageBytes::copyOut(imageBytes(), kImageBytes, 2 * qint64(add), data_pointer, length);
-    busyNesting.clearStanding();
+    busyNesting.clearBusyUnlessRunning();
 }
 
 void CKestro_RVSpd::readAllPara(bool* p_result)

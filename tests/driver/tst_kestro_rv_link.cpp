@@ -183,7 +183,7 @@ void TestKestroRvLink::writeAckDoesNotAnswerRead()
     rig.sim->setMuted(true);
     QTimer ack;
     QObject::connect(&ack, &QTimer::timeout, [&] {
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("010204")));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("010204")));
     });
     ack.start(5);
     const bool ok = blockingRead(rig, 1, 4, 2, 120);
@@ -200,7 +200,7 @@ void TestKestroRvLink::onlyTheLastFrameCounts()
     QVERIFY(rig.open());
     QTimer chatter;
     QObject::connect(&chatter, &QTimer::timeout, [&] {
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("012000") + QByteArray(15, 0)));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("012000") + QByteArray(15, 0)));
     });
     chatter.start(3);
     const bool ok = blockingRead(rig, 1, 4, 2, 200);

@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "FakeParaDrive.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "ParaTableRows.h"
 
 Q_DECLARE_METATYPE(LANGUAGE_SET)
@@ -404,7 +404,7 @@ void TestParaTableLayout::showTwice()
     QCOMPARE(t->pushButton_read->text(), QStringLiteral("Read"));
 
     // One click gives one write.
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     t->p_tableWidget->item(0, 1)->setText(QStringLiteral("5"));
     t->p_setButton[0]->click();
     QCOMPARE(drive.countOf(QStringLiteral("writeRegister")), 1);
