@@ -1,6 +1,6 @@
-# Live chart, its view, the interface language and the chart's button icons.
-list(APPEND KST_BASE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/LanguageSet.h
+# Live chart, its view, the series and axis records and the chart's button icons.
+set(KST_AREA_USES shared)
+set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Series_Config.h
   ${CMAKE_CURRENT_LIST_DIR}/YAxis_Config.h
   ${CMAKE_CURRENT_LIST_DIR}/ChartView.h

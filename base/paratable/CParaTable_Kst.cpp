@@ -1,5 +1,7 @@
 #include "CParaTable_Kst.h"
 
+#include "RegisterResult.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -443,18 +445,18 @@ void CParaTable_Kst::data_set_Slot()
     }
     const short address = paraConfig.at(row).address;
 
-    int result = 0;
+    int result = REG_RESULT_NO_LINK;
     emit WriteSingleRegister_Signal(address, valueBuffer, short(n), &result);
-    if (result != 1) {
-        infoBox(result == 0 ? kNoDevice : kWriteFailed);
+    if (result != REG_RESULT_OK) {
+        infoBox(result == REG_RESULT_NO_LINK ? kNoDevice : kWriteFailed);
         restoreEditing();
         return;
     }
 
-    result = 0;
+    result = REG_RESULT_NO_LINK;
     emit ReadSingleRegister_Signal(address, short(n), &result);
-    if (result != 1) {
-        infoBox(result == 0 ? kNoDevice : kWriteFailed);
+    if (result != REG_RESULT_OK) {
+        infoBox(result == REG_RESULT_NO_LINK ? kNoDevice : kWriteFailed);
         restoreEditing();
         return;
     }

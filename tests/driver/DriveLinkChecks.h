@@ -11,6 +11,7 @@
 
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "DriveCalls.h"
+#include "RegisterResult.h"
 
 namespace DriveLinkChecks {
 
@@ -157,11 +158,11 @@ inline void addRegisterReadGateRows()
     QTest::addColumn<bool>("portOpen");
     QTest::addColumn<bool>("muted");
     QTest::addColumn<int>("result");
-    QTest::newRow("51 missed") << true << 51 << true << false << 0;
-    QTest::newRow("50 missed, answered") << true << 50 << true << false << 1;
-    QTest::newRow("50 missed, same thread") << false << 50 << true << false << 1;
-    QTest::newRow("port closed") << true << 0 << false << false << 0;
-    QTest::newRow("no answer") << true << 0 << true << true << 2;
+    QTest::newRow("51 missed") << true << 51 << true << false << REG_RESULT_NO_LINK;
+    QTest::newRow("50 missed, answered") << true << 50 << true << false << REG_RESULT_OK;
+    QTest::newRow("50 missed, same thread") << false << 50 << true << false << REG_RESULT_OK;
+    QTest::newRow("port closed") << true << 0 << false << false << REG_RESULT_NO_LINK;
+    QTest::newRow("no answer") << true << 0 << true << true << REG_RESULT_NO_REPLY;
 }
 
 // ReadRegister(add) against the rows above; `frame` is the read request's bytes.
@@ -181,12 +182,12 @@ void registerReadGate(short add, int stepMs, const QByteArray& frame, const std:
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(readRegister(rig, add), result);
-    if (result == 0) {
+    if (result == REG_RESULT_NO_LINK) {
         QVERIFY(clock.elapsed() < 25);
         rig.settle(stepMs);
         QCOMPARE(rig.sim->requestCount(), 0);
     }
-    if (result == 1) {
+    if (result == REG_RESULT_OK) {
         QCOMPARE(rig.sim->requests().at(0).raw.toHex(), frame);
         checkImage(rig);
     }
@@ -217,7 +218,7 @@ void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, cons
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     if (viaWriteRegister)
-        QCOMPARE(writeRegister(rig, idRegister, idBytes), 1);
+        QCOMPARE(writeRegister(rig, idRegister, idBytes), REG_RESULT_OK);
     else
         QVERIFY(setId(rig, 9));
     QCOMPARE(int(rig.drive->deviceId), 9);
@@ -269,7 +270,7 @@ void invalidIdsRefused(short idRegister, int idWidth, int stepMs)
     if (viaWriteRegister) {
         QByteArray bytes(idWidth, 0);
         bytes[0] = char(id);
-        QCOMPARE(writeRegister(rig, idRegister, bytes), 2);
+        QCOMPARE(writeRegister(rig, idRegister, bytes), REG_RESULT_NO_REPLY);
     } else {
         QVERIFY(!setId(rig, id));
     }

@@ -309,11 +309,11 @@ void TestKestroRvLink::registerWrite_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("P, worker") << true << 90 << QByteArray::fromHex("C800") << 1 << true;
-    QTest::newRow("P, same thread") << false << 90 << QByteArray::fromHex("C800") << 1 << true;
-    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("07") << 1 << true;
-    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("0708") << 2 << false;
-    QTest::newRow("below the image") << true << -1 << QByteArray::fromHex("07") << 2 << false;
+    QTest::newRow("P, worker") << true << 90 << QByteArray::fromHex("C800") << REG_RESULT_OK << true;
+    QTest::newRow("P, same thread") << false << 90 << QByteArray::fromHex("C800") << REG_RESULT_OK << true;
+    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("07") << REG_RESULT_OK << true;
+    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("0708") << REG_RESULT_NO_REPLY << false;
+    QTest::newRow("below the image") << true << -1 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << false;
 }
 
 void TestKestroRvLink::registerWrite()
@@ -586,7 +586,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
 
     int result = -1;
     emit table.ReadSingleRegister_Signal(98, 2, &result);
-    QCOMPARE(result, 1);
+    QCOMPARE(result, REG_RESULT_OK);
     quint8 value[2] = {};
     emit table.GetRegisterValue_Signal(98, value, 2);
     QCOMPARE(value[0] + 256 * value[1], 80);
@@ -594,7 +594,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
     quint8 gain[2] = {0x2C, 0x01};
     result = -1;
     emit table.WriteSingleRegister_Signal(90, gain, 2, &result);
-    QCOMPARE(result, 1);
+    QCOMPARE(result, REG_RESULT_OK);
     QCOMPARE(int(rig.sim->registerWord(90)), 300);
 
     QSignalSpy saved(rig.drive, SIGNAL(saveParaSuccessSignal()));

@@ -245,19 +245,19 @@ void TestKestroRvSpdLink::registerWrite_data()
     QTest::addColumn<int>("word");          // the image's word at add afterwards
 
     // The image holds 0x0A0B at 0x20 before each row.
-    QTest::newRow("one word, worker") << true << 0x20 << QByteArray::fromHex("0501") << 1
+    QTest::newRow("one word, worker") << true << 0x20 << QByteArray::fromHex("0501") << REG_RESULT_OK
                                       << QByteArray::fromHex("0501") << 0x0105;
-    QTest::newRow("one word, same thread") << false << 0x20 << QByteArray::fromHex("0501") << 1
+    QTest::newRow("one word, same thread") << false << 0x20 << QByteArray::fromHex("0501") << REG_RESULT_OK
                                            << QByteArray::fromHex("0501") << 0x0105;
-    QTest::newRow("low byte only") << true << 0x20 << QByteArray::fromHex("07") << 1
+    QTest::newRow("low byte only") << true << 0x20 << QByteArray::fromHex("07") << REG_RESULT_OK
                                    << QByteArray::fromHex("070A") << 0x0A07;
-    QTest::newRow("three bytes, two registers") << true << 0x20 << QByteArray::fromHex("010203") << 1
+    QTest::newRow("three bytes, two registers") << true << 0x20 << QByteArray::fromHex("010203") << REG_RESULT_OK
                                                 << QByteArray::fromHex("01020300") << 0x0201;
-    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("0708") << 1
+    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("0708") << REG_RESULT_OK
                                    << QByteArray::fromHex("0708") << 0x0807;
-    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("070809") << 2 << QByteArray() << 0;
-    QTest::newRow("after the image") << true << 256 << QByteArray::fromHex("07") << 2 << QByteArray() << -1;
-    QTest::newRow("before the image") << true << -1 << QByteArray::fromHex("07") << 2 << QByteArray() << -1;
+    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("070809") << REG_RESULT_NO_REPLY << QByteArray() << 0;
+    QTest::newRow("after the image") << true << 256 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << QByteArray() << -1;
+    QTest::newRow("before the image") << true << -1 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << QByteArray() << -1;
 }
 
 void TestKestroRvSpdLink::registerWrite()

@@ -404,17 +404,23 @@ void TestParaTableEditing::writeResults_data()
     const QStringList all{"writeRegister", "ReadRegister", "GetRegisterValue"};
     for (bool worker : {false, true}) {
         const char* where = worker ? " (worker)" : "";
-        QTest::newRow(qPrintable(QString("write result 0") + where)) << worker << 0 << 1 << false
+        QTest::newRow(qPrintable(QString("write, no link") + where))
+            << worker << REG_RESULT_NO_LINK << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kNoDevice;
-        QTest::newRow(qPrintable(QString("write unanswered") + where)) << worker << 2 << 1 << false
+        QTest::newRow(qPrintable(QString("write unanswered") + where))
+            << worker << REG_RESULT_NO_REPLY << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kFail;
-        QTest::newRow(qPrintable(QString("write result 7") + where)) << worker << 7 << 1 << false
+        QTest::newRow(qPrintable(QString("write result 7") + where))
+            << worker << 7 << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kFail;
-        QTest::newRow(qPrintable(QString("read-back result 0") + where)) << worker << 1 << 0 << false
+        QTest::newRow(qPrintable(QString("read-back, no link") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_NO_LINK << false
             << QStringList(all.mid(0, 2)) << kNoDevice;
-        QTest::newRow(qPrintable(QString("read-back unanswered") + where)) << worker << 1 << 2 << false
+        QTest::newRow(qPrintable(QString("read-back unanswered") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_NO_REPLY << false
             << QStringList(all.mid(0, 2)) << kFail;
-        QTest::newRow(qPrintable(QString("read-back mismatch") + where)) << worker << 1 << 1 << true
+        QTest::newRow(qPrintable(QString("read-back mismatch") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_OK << true
             << all << kFail;
     }
 }
@@ -444,8 +450,8 @@ void TestParaTableEditing::writeResults()
     QCOMPARE(w->table->p_tableWidget->editTriggers(), QAbstractItemView::AllEditTriggers);
 
     // Ready for the next action: the cells can be edited and written again.
-    drive.writeResult = 1;
-    drive.readResult = 1;
+    drive.writeResult = REG_RESULT_OK;
+    drive.readResult = REG_RESULT_OK;
     drive.readBackBytes.clear();
     answerer.clear();
     setCell(w->table, RInt16, QStringLiteral("4661"));
