@@ -1,8 +1,8 @@
 #pragma once
-// Blocking operations the drive classes share, on any drive object with the common link
-// fields (missedReplies, busy, deviceId, pendingId, searching, p_commPort) and sendCmd:
-// the repeated register request, the link-test probe, the change of the drive's ID, the
-// result code of a register operation and the gate of the parameter read.
+// Blocking operations the drive classes share, on a drive object with the members of
+// KestroDriveFields.h: the repeated register request, the link-test probe, the change of
+// the drive's ID, the result code of a register operation and the gate of the parameter
+// read.
 
 #include <QByteArray>
 
