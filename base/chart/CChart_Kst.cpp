@@ -1,6 +1,7 @@
 #include "CChart_Kst.h"
 
 #include "ChartView.h"
+#include "FieldText.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -26,13 +27,6 @@
 using namespace QtCharts;
 
 namespace {
-
-// Text of a fixed-size, normally zero-terminated UTF-8 field; an unterminated field ends at
-// its size.
-QString fieldText(const char* field, size_t size)
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(size))));
-}
 
 // Tick interval of a Y axis: a fifth of the range, at least 1.
 void applyTickRule(QValueAxis* axis, double max, double min, double anchor)
@@ -156,15 +150,15 @@ void CChart_Kst::setTimeAxis_recordSpan(qint64 ms)
 QString CChart_Kst::seriesName(int index) const
 {
     const Series_Config& c = seriesConfig[index];
-    return language == LANGUAGE_ENGLISH ? fieldText(c.nameEn, sizeof c.nameEn)
-                                        : fieldText(c.nameCn, sizeof c.nameCn);
+    return language == LANGUAGE_ENGLISH ? fieldText(c.nameEn)
+                                        : fieldText(c.nameCn);
 }
 
 QString CChart_Kst::axisTitle(int index) const
 {
     const YAxis_Config& c = axisConfig[index];
-    return language == LANGUAGE_ENGLISH ? fieldText(c.titleEn, sizeof c.titleEn)
-                                        : fieldText(c.titleCn, sizeof c.titleCn);
+    return language == LANGUAGE_ENGLISH ? fieldText(c.titleEn)
+                                        : fieldText(c.titleCn);
 }
 
 bool CChart_Kst::setSeriesConfig(int index, const Series_Config* config, bool useOpenGL)
@@ -211,7 +205,7 @@ bool CChart_Kst::setYAxisConfig(int index, const YAxis_Config* config)
     QValueAxis* axis = p_axisY[index];
 
     axis->setTitleText(axisTitle(index));
-    axis->setLabelFormat(fieldText(c.labelFormat, sizeof c.labelFormat));
+    axis->setLabelFormat(fieldText(c.labelFormat));
     axis->setTitleFont(QFont(QStringLiteral("Alibaba Sans"), 8, 70, false));
     axis->setLineVisible(true);
     axis->setLinePenColor(c.color);

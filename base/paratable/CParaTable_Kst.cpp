@@ -1,5 +1,6 @@
 #include "CParaTable_Kst.h"
 
+#include "FieldText.h"
 #include "RegisterResult.h"
 
 #include <QComboBox>
@@ -28,13 +29,6 @@ const QColor kShade(231, 238, 251);
 QIcon resourceIcon(const QString& path)
 {
     return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-
-// Record texts are zero-terminated when the caller filled them properly; never read past
-// the field even when not.
-QString fieldText(const char* text, int size)
-{
-    return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
 }
 
 int byteCountOf(qint32 valueType)
@@ -248,11 +242,11 @@ void CParaTable_Kst::set_language(LANGUAGE_SET language)
         QString name;
         QString choices;
         if (language == LANGUAGE_CHINESE) {
-            name = fieldText(config.nameCn, sizeof config.nameCn);
-            choices = fieldText(config.choicesCn, sizeof config.choicesCn);
+            name = fieldText(config.nameCn);
+            choices = fieldText(config.choicesCn);
         } else if (language == LANGUAGE_ENGLISH) {
-            name = fieldText(config.nameEn, sizeof config.nameEn);
-            choices = fieldText(config.choicesEn, sizeof config.choicesEn);
+            name = fieldText(config.nameEn);
+            choices = fieldText(config.choicesEn);
         }
         if (QTableWidgetItem* item = p_tableWidget->item(r, 0))
             item->setText(name);

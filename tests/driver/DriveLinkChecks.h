@@ -2,7 +2,8 @@
 // Checks of the link state and the blocking operations that every drive class passes
 // alike, each run with the class's own step, counts, registers and request bytes: the
 // link rules, repeats and time limits, the link tests, the register-operation gate,
-// ID changes, the parameter-read gate, the nesting of waits and the wait itself.
+// ID changes, the parameter-read gate, the parameter-table rows, the nesting of waits
+// and the wait itself.
 
 #include <QTimer>
 #include <QtTest>
@@ -278,6 +279,66 @@ void invalidIdsRefused(short idRegister, int idWidth, int stepMs)
     QCOMPARE(rig.sim->requestCount(), 0);
     QCOMPARE(int(rig.drive->deviceId), 1);
     QCOMPARE(int(rig.drive->registerImage[idRegister]), 0);
+}
+
+inline void addParameterRequestColumns()
+{
+    QTest::addColumn<QList<int>>("addresses");   // empty: 150 rows of fillAddress
+    QTest::addColumn<int>("rows");               // rows handed to the table
+    QTest::addColumn<bool>("sn");                // the serial-number text goes first
+}
+
+// readParaRequest on `drive`, whose image holds the serial number RVS1606-2021.7.9-42:
+// one paraTableUpdated with the drive's own pointer array, rows capped at 100, each row
+// inside the image checked by `checkRow`, each outside it pointing at `outsideBytes`
+// zero bytes; the serial-number text before the rows when a row asks for it.
+template <class Drive>
+void parameterRequest(Drive& drive, int fillAddress, int outsideBytes,
+                      const std::function<void(Drive&, int address, const quint8* row)>& checkRow)
+{
+    QFETCH(QList<int>, addresses);
+    QFETCH(int, rows);
+    QFETCH(bool, sn);
+    if (addresses.isEmpty())
+        for (int i = 0; i < 150; ++i)
+            addresses << fillAddress;
+    QVector<qint16> table;
+    for (int a : addresses)
+        table << qint16(a);
+
+    QList<QString> emitted;
+    QString text;
+    QObject::connect(&drive, &Drive::update_StringSN, [&](QString s) {
+        emitted << "sn";
+        text = s;
+    });
+    short emittedRows = -1;
+    quint8** pointers = nullptr;
+    QObject::connect(&drive, &Drive::paraTableUpdated, [&](short n, quint8** p) {
+        emitted << "rows";
+        emittedRows = n;
+        pointers = p;
+    });
+    drive.readParaRequest(short(table.size()), table.data());
+    QCOMPARE(emitted.count("rows"), 1);
+    QCOMPARE(emittedRows, short(rows));
+    QVERIFY(pointers == drive.paraPointers);
+    for (int i = 0; i < rows; ++i) {
+        const int a = addresses.at(i);
+        if (a >= 0 && a < 256) {
+            checkRow(drive, a, pointers[i]);
+        } else {
+            int bits = 0;
+            for (int b = 0; b < outsideBytes; ++b)
+                bits |= pointers[i][b];
+            QCOMPARE(bits, 0);
+        }
+    }
+    QCOMPARE(emitted.count("sn"), sn ? 1 : 0);
+    if (sn) {
+        QCOMPARE(text, QStringLiteral("RVS1606-2021.7.9-42"));
+        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
+    }
 }
 
 // A blocking read that arrives while an outer one waits runs nested inside it; the

@@ -463,9 +463,7 @@ void TestKestroRvLink::invalidIdsRefused()
 
 void TestKestroRvLink::parameterRequest_data()
 {
-    QTest::addColumn<QList<int>>("addresses");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("sn");
+    DriveLinkChecks::addParameterRequestColumns();
     QTest::newRow("2 6 12") << QList<int>{2, 6, 12} << 3 << true;
     QTest::newRow("no serial number") << QList<int>{2, 12} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{300, -1, 12} << 3 << false;
@@ -474,52 +472,15 @@ void TestKestroRvLink::parameterRequest_data()
 
 void TestKestroRvLink::parameterRequest()
 {
-    QFETCH(QList<int>, addresses);
-    QFETCH(int, rows);
-    QFETCH(bool, sn);
-    if (addresses.isEmpty())
-        for (int i = 0; i < 150; ++i)
-            addresses << 12;
-    QVector<qint16> table;
-    for (int a : addresses)
-        table << qint16(a);
-
     CSerial_KestroRobots_protocol_RV codec(nullptr);
     CKestro_RV drive(nullptr, &codec);
     for (int i = 0; i < 256; ++i)
         drive.registerImage[i] = quint8(i);
-    drive.registerImage[6] = 0x02;
-    drive.registerImage[7] = 0x11;
-    drive.registerImage[8] = 0xE9;
-    drive.registerImage[9] = 0x06;
-    drive.registerImage[10] = 0x2A;
-    drive.registerImage[11] = 0x00;
-    QSignalSpy order(&drive, SIGNAL(update_StringSN(QString)));
-    QList<QString> emitted;
-    QObject::connect(&drive, &CKestro_RV::update_StringSN, [&](QString) { emitted << "sn"; });
-    short emittedRows = -1;
-    quint8** pointers = nullptr;
-    QObject::connect(&drive, &CKestro_RV::paraTableUpdated, [&](short n, quint8** p) {
-        emitted << "rows";
-        emittedRows = n;
-        pointers = p;
+    const quint8 serialNumber[6] = {0x02, 0x11, 0xE9, 0x06, 0x2A, 0x00};
+    std::copy(serialNumber, serialNumber + 6, drive.registerImage + 6);
+    DriveLinkChecks::parameterRequest<CKestro_RV>(drive, 12, 1, [](CKestro_RV& d, int a, const quint8* row) {
+        QVERIFY(row == &d.registerImage[a]);
     });
-    drive.readParaRequest(short(table.size()), table.data());
-    QCOMPARE(emitted.count("rows"), 1);
-    QCOMPARE(emittedRows, short(rows));
-    QVERIFY(pointers == drive.paraPointers);
-    for (int i = 0; i < rows; ++i) {
-        const int a = addresses.at(i);
-        if (a >= 0 && a < 256)
-            QVERIFY(pointers[i] == &drive.registerImage[a]);
-        else
-            QCOMPARE(int(*pointers[i]), 0);
-    }
-    QCOMPARE(order.count(), sn ? 1 : 0);
-    if (sn) {
-        QCOMPARE(order.at(0).at(0).toString(), QStringLiteral("RVS1606-2021.7.9-42"));
-        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
-    }
 }
 
 void TestKestroRvLink::busySurvivesNesting()
