@@ -1,4 +1,5 @@
-# Live chart, its view, the series and axis records and the chart's button icons.
+# Live chart, its view, its record files, the series and axis records and the chart's
+# button icons.
 set(KST_AREA_USES shared)
 set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Series_Config.h
@@ -7,4 +8,6 @@ set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChartView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CChart_Kst.h
   ${CMAKE_CURRENT_LIST_DIR}/CChart_Kst.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartRecorder.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChartRecorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/chart.qrc)
