@@ -232,17 +232,31 @@ bool CChart_Kst::setYAxisConfig(int index, const YAxis_Config* config)
         axis->setParent(this);   // the chart gives a removed axis back
     }
 
+    bool added = false;
     if (c.side == 1) {
         chart->addAxis(axis, Qt::AlignLeft);
         leftAxes.append(index);
-        return true;
-    }
-    if (c.side == 2) {
+        added = true;
+    } else if (c.side == 2) {
         chart->addAxis(axis, Qt::AlignRight);
         rightAxes.append(index);
-        return true;
+        added = true;
     }
-    return false;
+    drawYGridOnce();
+    return added;
+}
+
+// The Y axes keep Qt's fixed five ticks, so the grid lines of every axis fall on the same
+// rows: the first axis in the chart draws them for all. Four coinciding antialiased grids
+// cost a third of each paint and look the same.
+void CChart_Kst::drawYGridOnce()
+{
+    bool drawn = false;
+    for (int i = 0; i < numYAxes; ++i) {
+        const bool inChart = leftAxes.contains(i) || rightAxes.contains(i);
+        p_axisY[i]->setGridLineVisible(inChart && !drawn);
+        drawn = drawn || inChart;
+    }
 }
 
 QLineSeries* CChart_Kst::seriesAt(int index) const
@@ -485,6 +499,20 @@ void CChart_Kst::followLatest()
     setXWindow();
 }
 
+// Hands every series its new points, one list each, and moves the window to the newest
+// sample. Qt Charts lays a series out again whenever its points or the X range change, so
+// the window moves while the series are empty: each is laid out once, with its points.
+void CChart_Kst::showLatest(const QVector<QVector<QPointF>>& next)
+{
+    if (timeAxis) {
+        for (QLineSeries* series : qAsConst(p_series))
+            series->clear();
+        followLatest();
+    }
+    for (int i = 0; i < numSeries; ++i)
+        p_series[i]->replace(next[i]);
+}
+
 // The scroll model's spans from the data range and the window.
 void CChart_Kst::measureSpans()
 {
@@ -537,25 +565,22 @@ void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
         if (isRunning) {
             latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
             const qint64 oldest = para_timestamp - recordSpan;
+            QVector<QVector<QPointF>> next(numSeries);
             for (int i = 0; i < numSeries; ++i) {
-                // One new point list per series, handed over in one piece.
                 const QVector<QPointF> points = p_series[i]->pointsVector();
                 int first = 0;
                 while (first < points.size() && qint64(points[first].x()) < oldest)
                     ++first;
                 first = qMax(first, points.size() - kMaxSeriesPoints);
                 QVector<Sample>& buffer = dataBuffer[i];
-                QVector<QPointF> next;
-                next.reserve(points.size() - first + buffer.size());
+                next[i].reserve(points.size() - first + buffer.size());
                 for (int j = first; j < points.size(); ++j)
-                    next.append(points[j]);
+                    next[i].append(points[j]);
                 for (const Sample& s : qAsConst(buffer))
-                    next.append(QPointF(double(s.time), s.value));
+                    next[i].append(QPointF(double(s.time), s.value));
                 buffer.clear();
-                p_series[i]->replace(next);
             }
-            if (timeAxis)
-                followLatest();
+            showLatest(next);
         }
     }
 
@@ -580,9 +605,11 @@ void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_li
 
     latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
     const qint64 oldest = para_timestamp - recordSpan;
+    QVector<QVector<QPointF>> next(numSeries);
     for (int i = 0; i < numSeries; ++i) {
         QVector<Sample>& buffer = dataBuffer[i];
-        QVector<QPointF> points = p_series[i]->pointsVector();
+        QVector<QPointF>& points = next[i];
+        points = p_series[i]->pointsVector();
         points.reserve(points.size() + buffer.size());
         for (const Sample& s : qAsConst(buffer))
             points.append(QPointF(double(s.time), s.value));
@@ -594,10 +621,8 @@ void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_li
             ++first;
         if (first > 0)
             points.remove(0, first);
-        p_series[i]->replace(points);
     }
-    if (timeAxis)
-        followLatest();
+    showLatest(next);
 }
 
 void CChart_Kst::Update_data_Slot(QList<QPointF> serialSet_list, QList<QPointF> serialAct_list)

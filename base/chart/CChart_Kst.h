@@ -157,9 +157,11 @@ private:
     QString axisTitle(int index) const;
     void setLabelWithValue(int index, double value);
     void applyYRange(int index, double max, double min, double anchor);
+    void drawYGridOnce();
     void bufferSample(int index, qint64 time, double value);
     void setXWindow();
     void followLatest();
+    void showLatest(const QVector<QVector<QPointF>>& next);
     void measureSpans();
     void measureDataRange(int minPoints);
     void connectScroll();

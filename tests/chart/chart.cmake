@@ -11,3 +11,6 @@ kst_add_test(tst_chart_feed
 kst_add_test(tst_chart_record
   LIBS baseClass_Kestro_64_release
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_record.cpp ${KST_CHART_TEST_FIXTURE})
+kst_add_test(tst_chart_picture
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_picture.cpp ${KST_CHART_TEST_FIXTURE})

@@ -93,6 +93,7 @@ private slots:
     void seriesCheckBoxTogglesLine();
     void axisConfiguration();
     void axisWithoutSideStaysOut();
+    void oneYAxisDrawsTheGrid();
     void accessors_data();
     void accessors();
     void tickRule_data();
@@ -556,6 +557,27 @@ void TestChartSetup::axisWithoutSideStaysOut()
     QVERIFY(!rowWidgets(top).contains(s.chart->p_slider_axis_Max[1]));
     QCOMPARE(rowWidgets(top).first(), static_cast<QWidget*>(s.chart->p_slider_axis_Max[0]));
     QCOMPARE(rowWidgets(top).last(), static_cast<QWidget*>(s.chart->p_slider_axis_Max[2]));
+}
+
+// The Y axes' grid lines fall on the same rows (fixed five ticks): the first axis in the
+// chart draws them, and another takes over when it leaves.
+void TestChartSetup::oneYAxisDrawsTheGrid()
+{
+    ProgramChart p(nullptr, false);
+    CChart_Kst* c = p.chart;
+    QVERIFY(c->timeAxisX->isGridLineVisible());
+    QVERIFY(c->YAxisAt(0)->isGridLineVisible());
+    for (int i = 1; i < 4; ++i) {
+        QVERIFY(!c->YAxisAt(i)->isGridLineVisible());
+        QCOMPARE(c->YAxisAt(i)->tickCount(), c->YAxisAt(0)->tickCount());
+        QCOMPARE(c->YAxisAt(i)->tickType(), QValueAxis::TicksFixed);
+    }
+    YAxis_Config off = ProgramChart::axisRecord(0);
+    off.side = 0;
+    QVERIFY(!c->setYAxisConfig(0, &off));
+    QVERIFY(!c->YAxisAt(0)->isGridLineVisible());
+    QVERIFY(c->YAxisAt(1)->isGridLineVisible());
+    QVERIFY(!c->YAxisAt(2)->isGridLineVisible() && !c->YAxisAt(3)->isGridLineVisible());
 }
 
 void TestChartSetup::accessors_data()
