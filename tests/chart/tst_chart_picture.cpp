@@ -1,7 +1,7 @@
 // The live chart's picture on screen, at a fixed simulated time, against a twin that is
-// drawn the plain way: minimal viewport updates, each refresh's points replaced before the
-// window moves, and a grid from every Y axis. Both windows are fed and painted sample by
-// sample as the program's are, then read back from the screen.
+// drawn the plain way: minimal viewport updates over a filled background, each refresh's
+// points replaced before the window moves, and a grid from every Y axis. Both windows are
+// fed and painted sample by sample as the program's are, then read back from the screen.
 
 #include "CChart_Kst.h"
 #include "ChartView.h"
@@ -84,7 +84,9 @@ void TestChartPicture::pictureAsDrawnThePlainWay()
     QVERIFY(QTest::qWaitForWindowExposed(chart.owner));
     QVERIFY(QTest::qWaitForWindowExposed(plain.owner));
     QCOMPARE(chart.chart->chartView->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+    QVERIFY(chart.chart->chartView->viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
     plain.chart->chartView->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    plain.chart->chartView->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
     for (int i = 0; i < 4; ++i)
         plain.chart->YAxisAt(i)->setGridLineVisible(true);
     paintPending();
@@ -129,6 +131,20 @@ void TestChartPicture::pictureAsDrawnThePlainWay()
     const Difference rest = compare(shown, viewOnScreen(plain));
     QVERIFY2(rest.pixels == 0, qPrintable(QStringLiteral("%1 pixels, up to %2/255")
                                               .arg(rest.pixels).arg(rest.largest)));
+
+    // And after the window has grown and shrunk again.
+    for (const QSize& size : {QSize(1400, 800), QSize(1000, 600)}) {
+        chart.owner->resize(size);
+        plain.owner->resize(size);
+        paintPending();
+        const QImage resized = viewOnScreen(chart);
+        const QImage plainResized = viewOnScreen(plain);
+        QVERIFY(resized.size() != shown.size());
+        QCOMPARE(resized.size(), plainResized.size());
+        const Difference after = compare(resized, plainResized);
+        QVERIFY2(after.pixels == 0, qPrintable(QStringLiteral("%1 pixels, up to %2/255")
+                                                   .arg(after.pixels).arg(after.largest)));
+    }
 
 }
 
