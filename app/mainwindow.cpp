@@ -5,7 +5,9 @@
 #include "CKestro_RV.h"
 #include "CParaTable_Kst.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
+#include "CalibrationTransfer.h"
 #include "EventProcessingWait.h"
+#include "MotionPattern.h"
 #include "MotionTableLayout.h"
 #include "ProgramChartRecords.h"
 #include "ProgramLanguage.h"
@@ -86,6 +88,7 @@ MainWindow::MainWindow(QWidget* parent)
     SignatureConnection::connect(this, SIGNAL(setPeriod_Signal(int)),
                                  pacer, SLOT(setPeriod_slot(int)));
     SignatureConnection::connect(this, SIGNAL(stop_timer_Signal()), pacer, SLOT(stop()));
+    calibrationIni();
 
     // A queued connection copies its arguments: the type must be known before a sample
     // is queued.
@@ -401,56 +404,100 @@ void MainWindow::moveStyle_set(int index)
     MotionTableLayout::applyPattern(tableWidget_moveSet, index, sx);
 }
 
-// ---- motion patterns: come with the pacer's patterns ----
+// ---- motion patterns ----
 
 void MainWindow::move_Start()
 {
+    QTableWidget* t = tableWidget_moveSet;
+    const auto cell = [t](int column) {
+        const QTableWidgetItem* item = t->item(1, column);
+        return item ? item->text() : QString();
+    };
+    MotionPattern::TableRow row;
+    row.patternIndex = patternCombo->currentIndex();
+    row.max = cell(1);
+    row.min = cell(2);
+    row.interval = cell(3);
+    row.period = cell(4);
+    row.count = cell(5);
+    bool intervalRaised = false;
+    const MotionPattern settings = MotionPattern::fromTableRow(row, &intervalRaised);
+    if (intervalRaised)
+        t->item(1, 3)->setText(QString::number(MotionPattern::kMinIntervalMs));
+    // A running pattern is not stopped first: the new settings restart the count.
+    pacer->startPattern(settings);
+    patternRunning = 1;
 }
 
 void MainWindow::move_Stop()
 {
+    patternRunning = 0;
 }
 
-// ---- control panel: comes with the pacer's one-shot slot ----
+// ---- control panel ----
+// Motion commands wait in the pacer's one-shot slot, the latest one winning; the four
+// buttons below take the main window's own connection.
 
-void MainWindow::Slider_SetRVPos(int)
+void MainWindow::Slider_SetRVPos(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, MotionPattern::cut16(val));
 }
 
-void MainWindow::Slider_Out_P(int)
+void MainWindow::Slider_Out_P(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_PWM, MotionPattern::cut16(val));
 }
 
-void MainWindow::Slider_Out_N(int)
+void MainWindow::Slider_Out_N(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_PWM, -MotionPattern::cut16(val));
 }
 
 void MainWindow::on_pushButton_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, ui->spinBox_Pos->value());
 }
 
 void MainWindow::on_bt_go0_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, 0);
 }
 
 void MainWindow::on_bt_go2000_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, 2000);
 }
 
 void MainWindow::on_pushButton_EStop_clicked()
 {
+    patternRunning = 0;
+    // A motion command still waiting (the drive busy, say) must not follow the stop.
+    pacer->emptyOneShot();
+    sendButtonCommand(CKestro_RV::CMD_STOP);
 }
 
 void MainWindow::on_pushButton_ClearFault_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_CLEAR_FAULT);
 }
 
 void MainWindow::on_pushButton_rest_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_RESTORE);
 }
 
 void MainWindow::on_pushButton_0N_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_FORCE_ZERO);
+}
+
+void MainWindow::sendButtonCommand(int code)
+{
+    if (codec->lastSerialError != 0)
+        return;
+    Sleep(20);
+    emit ControlDrv_V0_Signal(code, 0);
+    Sleep(20);
 }
 
 // The number in front of "mm"; the empty entry gives 0.
@@ -525,14 +572,35 @@ void MainWindow::para_empty_Slot()
     QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("输入参数不能为空."));
 }
 
-// ---- calibration data files: come with the calibration file format ----
+// ---- calibration data files ----
+
+void MainWindow::calibrationIni()
+{
+    calibration = new CalibrationTransfer(this);
+    // Its pacer and drive commands leave as the main window's own signals.
+    connect(calibration, &CalibrationTransfer::stopPacer, this, &MainWindow::stop_timer_Signal);
+    connect(calibration, &CalibrationTransfer::setPacerPeriod, this, &MainWindow::setPeriod_Signal);
+    connect(calibration, &CalibrationTransfer::driveCommand, this, &MainWindow::ControlDrv_V0_Signal);
+    // Its register operations wait for the drive object's answer.
+    SignatureConnection::connect(calibration, SIGNAL(readBlock(int,int,int,int,bool*)),
+                                 drive, SLOT(operateRegister_block(int,int,int,int,bool*)),
+                                 Qt::BlockingQueuedConnection);
+    SignatureConnection::connect(calibration, SIGNAL(copyBlock(short,quint8*,short)),
+                                 drive, SLOT(GetRegisterValue(short,quint8*,short)),
+                                 Qt::BlockingQueuedConnection);
+    SignatureConnection::connect(calibration, SIGNAL(writeBlock(short,quint8*,short,int*)),
+                                 drive, SLOT(writeRegister(short,quint8*,short,int*)),
+                                 Qt::BlockingQueuedConnection);
+}
 
 void MainWindow::on_pushButton_readClibData_clicked()
 {
+    calibration->exportToFile();
 }
 
 void MainWindow::on_pushButton_loadClibData_clicked()
 {
+    calibration->importFromFile();
 }
 
 // ---- menus and languages ----
