@@ -21,7 +21,7 @@ add_dependencies(tst_help_about rv520_translations)
 # Chinese.qm and English.qm beside RV_520 in the build tree and after cmake --install, and
 # the installed program starting.
 add_test(NAME program_install
-  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DCONFIG=$<CONFIG>
           -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/program-install-check -DQM_DIR=${KST_QM_DIR}
           -DPROGRAM_DIR=$<TARGET_FILE_DIR:RV_520> -DPROGRAM_NAME=$<TARGET_FILE_NAME:RV_520>
           -P ${CMAKE_CURRENT_LIST_DIR}/scripts/check_program_install.cmake)
@@ -35,7 +35,9 @@ function(kst_add_language_test name)
   cmake_parse_arguments(L "" "SOURCE" "QM" ${ARGN})
   kst_add_program_test(${name} SOURCES ${L_SOURCE})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/beside/${name})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+  # The generator expression keeps multi-configuration generators from adding a folder per
+  # configuration: the files stay beside the suite.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY $<1:${dir}>)
   set(names "")
   set(copies "")
   foreach(qm ${L_QM})

@@ -1,10 +1,11 @@
 # Installs the build into a fresh prefix and checks that Chinese.qm and English.qm lie
 # beside the program, in the build tree and in the install, identical to what lrelease
 # made, and that the installed program starts (it finds its libraries) and keeps running.
-# -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -DQM_DIR=<where lrelease wrote them>
+# -DBUILD_DIR=<build tree> -DCONFIG=<configuration built> -DPREFIX=<scratch prefix>
+# -DQM_DIR=<where lrelease wrote them>
 # -DPROGRAM_DIR=<directory of RV_520 in the build tree> -DPROGRAM_NAME=<its file name>
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${PREFIX}"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
