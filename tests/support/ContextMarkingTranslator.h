@@ -1,0 +1,17 @@
+#pragma once
+// A translator that answers every lookup with "[context|source]", so a test sees which
+// texts go through the translator and under which context and source text.
+
+#include <QTranslator>
+
+class ContextMarkingTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+    static QString mark(const char* context, const QString& source);
+};
