@@ -6,7 +6,7 @@
 #include <QThread>
 #include <QTimer>
 
-void EventProcessingWait::waitFor(int ms)
+void EventProcessingWait::waitFor(int ms, QEventLoop::ProcessEventsFlags flags)
 {
     if (ms <= 0)
         return;
@@ -27,6 +27,6 @@ void EventProcessingWait::waitFor(int ms)
         wake.setTimerType(Qt::PreciseTimer);
         QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
         wake.start(pass);
-        loop.exec();
+        loop.exec(flags);
     }
 }
