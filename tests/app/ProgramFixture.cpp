@@ -3,10 +3,14 @@
 #include "CKestro_RV.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "mainwindow.h"
+#include "mytimer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QLabel>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 ProgramFixture::ProgramFixture()
     : ProgramFixture(Options())
@@ -69,6 +73,61 @@ int ProgramFixture::statusRequestCount() const
             ++n;
     }
     return n;
+}
+
+void ProgramFixture::stopStatusLoop()
+{
+    if (window->refreshTimer)
+        window->refreshTimer->stop();
+}
+
+void ProgramFixture::refreshTicks(int n)
+{
+    for (int i = 0; i < n; ++i)
+        window->handleTimeout();
+}
+
+void ProgramFixture::fullRefresh()
+{
+    // Every full refresh writes the link text; nothing else does.
+    const QString unwritten = QStringLiteral("\u2400");
+    window->statusLink->setText(unwritten);
+    for (int i = 0; i < 3 && window->statusLink->text() == unwritten; ++i)
+        window->handleTimeout();
+}
+
+void ProgramFixture::stopPacer()
+{
+    QMetaObject::invokeMethod(window->pacer, "stop", Qt::BlockingQueuedConnection);
+}
+
+int ProgramFixture::pacerPeriod()
+{
+    mytimer* pacer = window->pacer;
+    int period = 0;
+    QMetaObject::invokeMethod(pacer, [pacer, &period] { period = pacer->period; },
+                              Qt::BlockingQueuedConnection);
+    return period;
+}
+
+bool ProgramFixture::statusRoundTrip(int timeoutMs)
+{
+    CKestro_RV* drive = window->drive;
+    SimulatedDrive* line = sim.get();
+    const int before = line->requestCount();
+    QMetaObject::invokeMethod(drive, "ControlDrv_V0_Slot", Qt::QueuedConnection,
+                              Q_ARG(int, CKestro_RV::CMD_STATUS), Q_ARG(int, 0));
+    const bool answered = waitUntil([=] { return line->requestCount() > before && drive->missedReplies == 0; },
+                                    timeoutMs);
+    // The reply's decoding has ended once the drive's thread runs the next call.
+    QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
+    return answered;
+}
+
+void ProgramFixture::holdDeviceThread(int ms)
+{
+    QMetaObject::invokeMethod(window->drive, [ms] { QThread::msleep(static_cast<unsigned long>(ms)); },
+                              Qt::QueuedConnection);
 }
 
 void ProgramFixture::closeWindow()

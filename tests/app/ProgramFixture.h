@@ -50,6 +50,25 @@ public:
     // Status requests (control frames asking for the status) the drive logged.
     int statusRequestCount() const;
 
+    // ---- the status loop and the pacer, for tests that run them by hand ----
+    // Stops the refresh timer: from here on the test runs the status loop's ticks.
+    void stopStatusLoop();
+    // Runs n ticks of the status loop.
+    void refreshTicks(int n);
+    // Runs ticks until one did the full refresh (at most three); the next full refresh
+    // is then the third tick from here.
+    void fullRefresh();
+    // Stops the pacer: no drive command leaves on its own.
+    void stopPacer();
+    // The pacer's tick period, read in its thread once what was queued to it has run.
+    int pacerPeriod();
+    // Sends one status request through the drive object and waits until the drive's
+    // reply has been decoded; false when none came.
+    bool statusRoundTrip(int timeoutMs = kWaitMs);
+    // Keeps the device thread busy for ms milliseconds: what is queued to it meanwhile
+    // (a Connect, for instance) waits.
+    void holdDeviceThread(int ms);
+
     // The user's close: runs the whole close sequence, then the window is hidden.
     void closeWindow();
     // Destroys the window (its destructor ends the threads); with closeFirst the close
