@@ -23,7 +23,6 @@ namespace {
 const QString kAutomatic = QStringLiteral("自动识别");
 constexpr int kProbeMs = 400;
 constexpr int kRetryPauseMs = 400;
-constexpr int kFontPixels = 12;
 }
 
 form_connect::form_connect(QWidget* parent)
@@ -165,13 +164,8 @@ void form_connect::resizeEvent(QResizeEvent*)
 
 void form_connect::doAutoResize()
 {
-    double sx = 1;
-    double sy = 1;
-    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
-        return;
-    fontScale = qMin(sx, sy);
-    for (QWidget* widget : ProportionalResizer::liveWidgets(autoResizeMap))
-        fontAutoResize(widget, kFontPixels);
+    ProportionalResizer::scaleFonts(size(), formWidth, formHeight, autoResizeMap, fontScale,
+                                    [this](QWidget* w, int px) { fontAutoResize(w, px); });
 }
 
 void form_connect::fontAutoResize(QWidget* w, int size)

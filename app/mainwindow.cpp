@@ -36,7 +36,6 @@
 namespace {
 
 const int kRefreshMs = 500;
-const int kBaseFontPixels = 12;
 const char* const kTableButtonStyle =
     "QPushButton{min-width:1px; max-width:200px;min-height:1px; max-height:200px;}";
 
@@ -344,13 +343,8 @@ void MainWindow::resizeEvent(QResizeEvent*)
 
 void MainWindow::doAutoResize()
 {
-    double sx = 1;
-    double sy = 1;
-    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
-        return;
-    fontScale = qMin(sx, sy);
-    for (QWidget* w : ProportionalResizer::liveWidgets(autoResizeMap))
-        fontAutoResize(w, kBaseFontPixels);
+    ProportionalResizer::scaleFonts(size(), formWidth, formHeight, autoResizeMap, fontScale,
+                                    [this](QWidget* w, int px) { fontAutoResize(w, px); });
 }
 
 void MainWindow::fontAutoResize(QWidget* w, int size)

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -128,6 +129,21 @@ void ProgramFixture::holdDeviceThread(int ms)
 {
     QMetaObject::invokeMethod(window->drive, [ms] { QThread::msleep(static_cast<unsigned long>(ms)); },
                               Qt::QueuedConnection);
+}
+
+bool ProgramFixture::connectWithLoopsStopped(int baud)
+{
+    stopStatusLoop();
+    stopPacer();
+    return openLine(baud) && statusRoundTrip();
+}
+
+QStringList ProgramFixture::deviceEntries() const
+{
+    QStringList texts;
+    for (int row = 0; row < window->deviceModel->rowCount(); ++row)
+        texts << window->deviceModel->item(row)->text();
+    return texts;
 }
 
 void ProgramFixture::closeWindow()

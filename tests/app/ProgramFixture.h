@@ -68,6 +68,12 @@ public:
     // Keeps the device thread busy for ms milliseconds: what is queued to it meanwhile
     // (a Connect, for instance) waits.
     void holdDeviceThread(int ms);
+    // A drive to look at with the loops run by hand: stops the status loop and the pacer,
+    // opens the fixture's line and completes one status round trip.
+    bool connectWithLoopsStopped(int baud = 115200);
+
+    // The texts of the device list's entries, in order.
+    QStringList deviceEntries() const;
 
     // The user's close: runs the whole close sequence, then the window is hidden.
     void closeWindow();

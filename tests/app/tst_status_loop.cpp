@@ -17,14 +17,6 @@
 #include "mytimer.h"
 
 namespace {
-QStringList entryTexts(const MainWindow* w)
-{
-    QStringList texts;
-    for (int row = 0; row < w->deviceModel->rowCount(); ++row)
-        texts << w->deviceModel->item(row)->text();
-    return texts;
-}
-
 // Row of the entry that carries the look of the entry in use; -1 when none does.
 int highlightedRow(const MainWindow* w)
 {
@@ -106,12 +98,9 @@ void TestStatusLoop::tickRhythmFromStart()
 void TestStatusLoop::fullRefreshWithDrive()
 {
     ProgramFixture f;
-    f.stopStatusLoop();
-    f.stopPacer();
     MainWindow* w = f.window;
     f.sim->setTemperature(31);
-    QVERIFY(f.openLine(115200));
-    QVERIFY(f.statusRoundTrip());
+    QVERIFY(f.connectWithLoopsStopped());
     QVERIFY(w->drive->isAllowedToOperate());
     f.fullRefresh();
     QCOMPARE(w->statusPort->text(), f.pty.slavePath() + QStringLiteral(",115200,DI:1"));
@@ -135,11 +124,8 @@ void TestStatusLoop::fullRefreshWithDrive()
 void TestStatusLoop::silentDriveKeepsDriveTexts()
 {
     ProgramFixture f;
-    f.stopStatusLoop();
-    f.stopPacer();
     MainWindow* w = f.window;
-    QVERIFY(f.openLine(115200));
-    QVERIFY(f.statusRoundTrip());
+    QVERIFY(f.connectWithLoopsStopped());
     f.sim->setMuted(true);
     f.fullRefresh();
     const QString port = w->statusPort->text();
@@ -162,17 +148,14 @@ void TestStatusLoop::silentDriveKeepsDriveTexts()
     QCOMPARE(w->statusLink->text(), QStringLiteral("驱动器没有回复！"));
     QCOMPARE(w->statusDrive->text(), QStringLiteral("温度 44℃。"));
     QCOMPARE(w->statusPort->text(), port);
-    QCOMPARE(entryTexts(w), QStringList{"ID-1"});
+    QCOMPARE(f.deviceEntries(), QStringList{"ID-1"});
 }
 
 void TestStatusLoop::speedTextOnlyWhenMeasured()
 {
     ProgramFixture f;
-    f.stopStatusLoop();
-    f.stopPacer();
     MainWindow* w = f.window;
-    QVERIFY(f.openLine(115200));
-    QVERIFY(f.statusRoundTrip());
+    QVERIFY(f.connectWithLoopsStopped());
     f.sim->setMuted(true);
     w->statusInfo->setText(QStringLiteral("before"));
     w->handleTimeout(); // no extension measured yet (stroke 0 mm)
@@ -222,7 +205,7 @@ void TestStatusLoop::deviceListClickReaddressesTheDrive()
     QVERIFY(f.openLine(115200));
     for (int id : {3, 7, 12})
         w->listview_addItem(id);
-    QCOMPARE(entryTexts(w), (QStringList{"ID-3", "ID-7", "ID-12"}));
+    QCOMPARE(f.deviceEntries(), (QStringList{"ID-3", "ID-7", "ID-12"}));
     QCOMPARE(highlightedRow(w), -1);
     w->listview_Highlight(1);
     QCOMPARE(highlightedRow(w), 1);
@@ -292,19 +275,19 @@ void TestStatusLoop::currentDeviceIdNeverOverwritesAnotherEntry()
     w->listview_addItem(7);
     w->currentRow = 0;
     w->listview_setCurrentDeviceID(7);
-    QCOMPARE(entryTexts(w), (QStringList{"ID-3", "ID-7"}));
+    QCOMPARE(f.deviceEntries(), (QStringList{"ID-3", "ID-7"}));
     QCOMPARE(highlightedRow(w), 1);
     QCOMPARE(w->currentRow, 1);
 
     // No entry for it: the entry at currentRow shows it (the drive's ID changed).
     w->listview_setCurrentDeviceID(9);
-    QCOMPARE(entryTexts(w), (QStringList{"ID-3", "ID-9"}));
+    QCOMPARE(f.deviceEntries(), (QStringList{"ID-3", "ID-9"}));
     QCOMPARE(highlightedRow(w), 1);
 
     // currentRow beyond the list: nothing is added.
     w->currentRow = 5;
     w->listview_setCurrentDeviceID(11);
-    QCOMPARE(entryTexts(w), (QStringList{"ID-3", "ID-9"}));
+    QCOMPARE(f.deviceEntries(), (QStringList{"ID-3", "ID-9"}));
     QCOMPARE(w->currentRow, 5);
     w->listview_clear();
     QCOMPARE(w->currentRow, 5); // clearing leaves currentRow
@@ -316,11 +299,8 @@ void TestStatusLoop::currentDeviceIdNeverOverwritesAnotherEntry()
 void TestStatusLoop::statusLoopLeavesTheListAloneDuringASearch()
 {
     ProgramFixture f;
-    f.stopStatusLoop();
-    f.stopPacer();
     MainWindow* w = f.window;
-    QVERIFY(f.openLine(115200));
-    QVERIFY(f.statusRoundTrip());
+    QVERIFY(f.connectWithLoopsStopped());
     w->listview_addItem(3);
     w->listview_addItem(1);
     w->currentRow = 0;
@@ -331,7 +311,7 @@ void TestStatusLoop::statusLoopLeavesTheListAloneDuringASearch()
     QCOMPARE(w->statusPort->text(), f.pty.slavePath() + QStringLiteral(",115200,DI:1"));
     --w->searchesRunning;
     f.refreshTicks(3);
-    QCOMPARE(entryTexts(w), (QStringList{"ID-3", "ID-1"}));
+    QCOMPARE(f.deviceEntries(), (QStringList{"ID-3", "ID-1"}));
     QCOMPARE(highlightedRow(w), 1);
     QCOMPARE(w->currentRow, 1);
 }

@@ -19,7 +19,7 @@ QString printfGeneral(double value)
 
 QString marked(const char* source)
 {
-    return ContextMarkingTranslator::mark("MainWindow", QString::fromUtf8(source));
+    return ContextMarkingTranslator::mark("MainWindow", source);
 }
 }
 
@@ -208,8 +208,7 @@ void TestStatusTexts::errorNames()
 
 void TestStatusTexts::translatedInMainWindowContext()
 {
-    ContextMarkingTranslator translator;
-    QCoreApplication::installTranslator(&translator);
+    const ContextMarkingTranslator marking;
 
     QCOMPARE(StatusTexts::temperatureText(25.7), marked("温度") + QStringLiteral(" 25℃。"));
     QCOMPARE(StatusTexts::faultText(0x1F),
@@ -224,8 +223,6 @@ void TestStatusTexts::translatedInMainWindowContext()
     // Neither the speed nor the port text is translated.
     QCOMPARE(StatusTexts::speedText(12.5, 310, 13, 280), QStringLiteral("伸长:12.5mm/s,310mA;缩回:13mm/s,280mA;"));
     QCOMPARE(StatusTexts::portText(QStringLiteral("COM3"), 115200, 1), QStringLiteral("COM3,115200,DI:1"));
-
-    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_GUILESS_MAIN(TestStatusTexts)

@@ -1,5 +1,17 @@
 #include "ContextMarkingTranslator.h"
 
+#include <QCoreApplication>
+
+ContextMarkingTranslator::ContextMarkingTranslator()
+{
+    QCoreApplication::installTranslator(this);
+}
+
+ContextMarkingTranslator::~ContextMarkingTranslator()
+{
+    QCoreApplication::removeTranslator(this);
+}
+
 QString ContextMarkingTranslator::translate(const char* context, const char* sourceText,
                                             const char*, int) const
 {
