@@ -6,6 +6,7 @@
 #include "mytimer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QLabel>
 #include <QStandardItemModel>
@@ -125,10 +126,17 @@ bool ProgramFixture::statusRoundTrip(int timeoutMs)
     return answered;
 }
 
-void ProgramFixture::holdDeviceThread(int ms)
+qint64 ProgramFixture::timeWithDeviceThreadHeld(int holdMs, const std::function<void()>& action)
 {
-    QMetaObject::invokeMethod(window->drive, [ms] { QThread::msleep(static_cast<unsigned long>(ms)); },
+    CKestro_RV* drive = window->drive;
+    QMetaObject::invokeMethod(drive, [holdMs] { QThread::msleep(static_cast<unsigned long>(holdMs)); },
                               Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    const qint64 took = clock.elapsed();
+    QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
+    return took;
 }
 
 bool ProgramFixture::connectWithLoopsStopped(int baud)

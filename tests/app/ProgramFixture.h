@@ -65,9 +65,10 @@ public:
     // Sends one status request through the drive object and waits until the drive's
     // reply has been decoded; false when none came.
     bool statusRoundTrip(int timeoutMs = kWaitMs);
-    // Keeps the device thread busy for ms milliseconds: what is queued to it meanwhile
-    // (a Connect, for instance) waits.
-    void holdDeviceThread(int ms);
+    // Runs action while the device thread is kept busy for holdMs (what is queued to it
+    // meanwhile, a Connect for instance, waits) and returns how long the action took;
+    // then waits until the held-up calls have run.
+    qint64 timeWithDeviceThreadHeld(int holdMs, const std::function<void()>& action);
     // A drive to look at with the loops run by hand: stops the status loop and the pacer,
     // opens the fixture's line and completes one status round trip.
     bool connectWithLoopsStopped(int baud = 115200);

@@ -206,18 +206,13 @@ void TestFormConnect::connectThatNeverReturnsGivesUp()
     SearchRig rig;
     rig.choosePort(rig.pty());
     rig.chooseRate("115200");
-    rig.f.holdDeviceThread(7000); // Connect waits behind this
-    QElapsedTimer clock;
-    clock.start();
-    rig.search();
-    const qint64 waited = clock.elapsed();
+    const qint64 waited = rig.f.timeWithDeviceThreadHeld(7000, [&] { rig.search(); });
     QVERIFY2(waited >= 5000 && waited < 6900, qPrintable(QString::number(waited)));
     QCOMPARE(rig.probes.size(), 0);
     QCOMPARE(rig.w->deviceModel->rowCount(), 0);
     QVERIFY(rig.stillOpen());
-    // The late Connect still runs; the next search finds the drive.
-    CSerial_KestroRobots_protocol_RV* codec = rig.w->codec;
-    QVERIFY(rig.f.waitUntil([codec] { return codec->connecting == 0; }));
+    // The late Connect has run meanwhile; the next search finds the drive.
+    QCOMPARE(rig.w->codec->connecting.load(), 0);
     rig.search();
     QCOMPARE(rig.entries(), QStringList{"ID-1"});
 }

@@ -248,17 +248,13 @@ void TestFormConnectMult::portThatCannotOpen()
 void TestFormConnectMult::connectThatNeverReturnsGivesUp()
 {
     ScanRig rig(1, kRate115200, "1-3");
-    rig.f.holdDeviceThread(7000); // Connect waits behind this
-    QElapsedTimer clock;
-    clock.start();
-    rig.scan();
-    const qint64 waited = clock.elapsed();
+    const qint64 waited = rig.f.timeWithDeviceThreadHeld(7000, [&] { rig.scan(); });
     QVERIFY2(waited >= 5000 && waited < 6900, qPrintable(QString::number(waited)));
     QVERIFY(!rig.watch.created);
     QCOMPARE(rig.w->deviceModel->rowCount(), 0);
     QVERIFY(rig.dialog->isVisible());
-    CSerial_KestroRobots_protocol_RV* codec = rig.w->codec;
-    QVERIFY(rig.f.waitUntil([codec] { return codec->connecting == 0; }));
+    // The late Connect has run meanwhile and opened the line; nothing was probed.
+    QVERIFY(rig.w->codec->connected);
     QCOMPARE(rig.probed(), QList<int>());
 }
 

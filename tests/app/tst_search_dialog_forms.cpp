@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -65,16 +66,17 @@ class TestSearchDialogForms : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void singleSearchForm_data();
-    void singleSearchForm();
-    void rangeSearchForm_data();
-    void rangeSearchForm();
+    void dialogs_data();
+    void dialogs();
+    void widgets_data();
+    void widgets();
     void translatedTexts_data();
     void translatedTexts();
     void lists_data();
     void lists();
     void connectionsSucceed_data();
     void connectionsSucceed();
+    void rangeSearchStartsWithoutProgress();
     void buttonBoxClosesTheSingleSearch();
 
 private:
@@ -91,99 +93,96 @@ void TestSearchDialogForms::cleanupTestCase()
     program.reset();
 }
 
-void TestSearchDialogForms::singleSearchForm_data()
+void TestSearchDialogForms::dialogs_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("label") << "label" << "QLabel" << QRect(21, 21, 36, 16) << "串口号";
-    QTest::newRow("comboBox_com") << "comboBox_com" << "QComboBox" << QRect(102, 21, 77, 20) << "";
-    QTest::newRow("label_2") << "label_2" << "QLabel" << QRect(21, 47, 36, 16) << "波特率";
-    QTest::newRow("comboBox_baud") << "comboBox_baud" << "QComboBox" << QRect(102, 47, 77, 20) << "";
-    QTest::newRow("Button_search") << "Button_search" << "QPushButton" << QRect(21, 80, 75, 23) << "搜索";
-    QTest::newRow("label_info") << "label_info" << "QLabel" << QRect(20, 115, 141, 31) << "";
-    QTest::newRow("buttonBox") << "buttonBox" << "QDialogButtonBox" << QRect(20, 130, 161, 16) << "";
+    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("single") << Dialog::Single << "form_connect" << QSize(197, 169) << "搜索连接驱动器";
+    QTest::newRow("range") << Dialog::Range << "form_connect_mult" << QSize(400, 300) << "搜索设备";
 }
 
-void TestSearchDialogForms::singleSearchForm()
+void TestSearchDialogForms::dialogs()
 {
+    QFETCH(Dialog, dialog);
+    QFETCH(QString, objectName);
+    QFETCH(QSize, size);
+    QFETCH(QString, title);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    QCOMPARE(d->objectName(), objectName);
+    QCOMPARE(d->size(), size);
+    QCOMPARE(d->windowTitle(), title);
+    QCOMPARE(d->parentWidget(), program->window);
+    QVERIFY(!d->layout()); // fixed positions; the range dialog's grid lies on a child
+}
+
+void TestSearchDialogForms::widgets_data()
+{
+    QTest::addColumn<Dialog>("dialog");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry"); // null: placed by the grid
+    QTest::addColumn<QPoint>("cell");    // row, column of the grid
+    QTest::addColumn<QString>("text");
+    const QPoint none(-1, -1);
+    const Dialog single = Dialog::Single;
+    QTest::newRow("single: label") << single << "label" << "QLabel" << QRect(21, 21, 36, 16) << none << "串口号";
+    QTest::newRow("single: comboBox_com") << single << "comboBox_com" << "QComboBox" << QRect(102, 21, 77, 20) << none << "";
+    QTest::newRow("single: label_2") << single << "label_2" << "QLabel" << QRect(21, 47, 36, 16) << none << "波特率";
+    QTest::newRow("single: comboBox_baud") << single << "comboBox_baud" << "QComboBox" << QRect(102, 47, 77, 20) << none << "";
+    QTest::newRow("single: Button_search") << single << "Button_search" << "QPushButton" << QRect(21, 80, 75, 23) << none << "搜索";
+    QTest::newRow("single: label_info") << single << "label_info" << "QLabel" << QRect(20, 115, 141, 31) << none << "";
+    QTest::newRow("single: buttonBox") << single << "buttonBox" << "QDialogButtonBox" << QRect(20, 130, 161, 16) << none << "";
+    const Dialog range = Dialog::Range;
+    const QRect byGrid;
+    QTest::newRow("range: gridLayoutWidget") << range << "gridLayoutWidget" << "QWidget" << QRect(90, 70, 201, 141) << none << "";
+    QTest::newRow("range: label") << range << "label" << "QLabel" << byGrid << QPoint(0, 0) << "串口号";
+    QTest::newRow("range: comboBox_com") << range << "comboBox_com" << "QComboBox" << byGrid << QPoint(0, 1) << "";
+    QTest::newRow("range: label_2") << range << "label_2" << "QLabel" << byGrid << QPoint(1, 0) << "波特率";
+    QTest::newRow("range: comboBox_baud") << range << "comboBox_baud" << "QComboBox" << byGrid << QPoint(1, 1) << "";
+    QTest::newRow("range: label_3") << range << "label_3" << "QLabel" << byGrid << QPoint(2, 0) << "ID搜索范围";
+    QTest::newRow("range: lineEdit_ID") << range << "lineEdit_ID" << "QLineEdit" << byGrid << QPoint(2, 1) << "1-10";
+    QTest::newRow("range: Button_search") << range << "Button_search" << "QPushButton" << QRect(90, 230, 199, 27) << none << "搜索";
+}
+
+void TestSearchDialogForms::widgets()
+{
+    QFETCH(Dialog, dialog);
     QFETCH(QString, name);
     QFETCH(QString, className);
     QFETCH(QRect, geometry);
+    QFETCH(QPoint, cell);
     QFETCH(QString, text);
-    form_connect dialog(program->window);
-    QCOMPARE(dialog.objectName(), QStringLiteral("form_connect"));
-    QCOMPARE(dialog.size(), QSize(197, 169));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("搜索连接驱动器"));
-    QCOMPARE(dialog.parentWidget(), program->window);
-    QVERIFY(!dialog.layout());
-    QWidget* w = dialog.findChild<QWidget*>(name);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    QWidget* w = d->findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->parentWidget(), &dialog);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    QCOMPARE(w->geometry(), geometry);
     QCOMPARE(shownText(w), text);
+    if (!geometry.isNull()) {
+        QCOMPARE(w->parentWidget(), d.get());
+        QCOMPARE(w->geometry(), geometry);
+    } else {
+        QCOMPARE(w->parentWidget()->objectName(), QStringLiteral("gridLayoutWidget"));
+        auto* grid = qobject_cast<QGridLayout*>(w->parentWidget()->layout());
+        QVERIFY(grid);
+        QCOMPARE(grid->objectName(), QStringLiteral("gridLayout"));
+        QCOMPARE(grid->contentsMargins(), QMargins(0, 0, 0, 0));
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(w), &row, &column, &rowSpan, &columnSpan);
+        QCOMPARE(QPoint(row, column), cell);
+    }
     if (auto* box = qobject_cast<QDialogButtonBox*>(w)) {
         QCOMPARE(box->orientation(), Qt::Horizontal);
         QVERIFY(box->buttons().isEmpty());
     }
-}
-
-void TestSearchDialogForms::rangeSearchForm_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("label") << "label" << "QLabel" << 0 << 0 << "串口号";
-    QTest::newRow("comboBox_com") << "comboBox_com" << "QComboBox" << 0 << 1 << "";
-    QTest::newRow("label_2") << "label_2" << "QLabel" << 1 << 0 << "波特率";
-    QTest::newRow("comboBox_baud") << "comboBox_baud" << "QComboBox" << 1 << 1 << "";
-    QTest::newRow("label_3") << "label_3" << "QLabel" << 2 << 0 << "ID搜索范围";
-    QTest::newRow("lineEdit_ID") << "lineEdit_ID" << "QLineEdit" << 2 << 1 << "1-10";
-}
-
-void TestSearchDialogForms::rangeSearchForm()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(int, row);
-    QFETCH(int, column);
-    QFETCH(QString, text);
-    form_connect_mult dialog(program->window);
-    QCOMPARE(dialog.objectName(), QStringLiteral("form_connect_mult"));
-    QCOMPARE(dialog.size(), QSize(400, 300));
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("搜索设备"));
-    QCOMPARE(dialog.parentWidget(), program->window);
-    QCOMPARE(dialog.progress, nullptr);
-    QCOMPARE(dialog.ui->gridLayoutWidget->geometry(), QRect(90, 70, 201, 141));
-    QCOMPARE(dialog.ui->gridLayout->contentsMargins(), QMargins(0, 0, 0, 0));
-    QCOMPARE(dialog.ui->Button_search->parentWidget(), &dialog);
-    QCOMPARE(dialog.ui->Button_search->geometry(), QRect(90, 230, 199, 27));
-    QCOMPARE(shownText(dialog.ui->Button_search), QStringLiteral("搜索"));
-    // The family is set; everything else of the font is the default.
+    // The range dialog's grid, its widgets and its button name a family and keep every
+    // other property of the default font; the single search leaves its fonts alone.
     const QFont plain;
-    for (QWidget* w : {static_cast<QWidget*>(dialog.ui->gridLayoutWidget),
-                       static_cast<QWidget*>(dialog.ui->Button_search)}) {
-        QCOMPARE(w->font().family(), QStringLiteral("Alibaba Sans"));
-        QCOMPARE(w->font().pointSizeF(), plain.pointSizeF());
-        QCOMPARE(w->font().weight(), plain.weight());
-    }
-
-    QWidget* w = dialog.findChild<QWidget*>(name);
-    QVERIFY(w);
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    QCOMPARE(w->parentWidget(), dialog.ui->gridLayoutWidget);
-    const int index = dialog.ui->gridLayout->indexOf(w);
-    QVERIFY(index >= 0);
-    int r = -1, c = -1, rowSpan = 0, columnSpan = 0;
-    dialog.ui->gridLayout->getItemPosition(index, &r, &c, &rowSpan, &columnSpan);
-    QCOMPARE(r, row);
-    QCOMPARE(c, column);
-    QCOMPARE(w->font().family(), QStringLiteral("Alibaba Sans"));
-    QCOMPARE(shownText(w), text);
+    const QString family = dialog == Dialog::Range ? QStringLiteral("Alibaba Sans") : plain.family();
+    QCOMPARE(w->font().family(), family);
+    QCOMPARE(w->font().pointSizeF(), plain.pointSizeF());
+    QCOMPARE(w->font().weight(), plain.weight());
 }
 
 void TestSearchDialogForms::translatedTexts_data()
@@ -276,6 +275,7 @@ void TestSearchDialogForms::connectionsSucceed()
 void TestSearchDialogForms::buttonBoxClosesTheSingleSearch()
 {
     form_connect dialog(program->window);
+    QCOMPARE(dialog.ui->buttonBox, dialog.findChild<QDialogButtonBox*>());
     QCOMPARE(dialog.ui->label_info->text(), QString());
     dialog.show();
     emit dialog.ui->buttonBox->rejected();
@@ -285,6 +285,13 @@ void TestSearchDialogForms::buttonBoxClosesTheSingleSearch()
     emit dialog.ui->buttonBox->accepted();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestSearchDialogForms::rangeSearchStartsWithoutProgress()
+{
+    form_connect_mult dialog(program->window);
+    QCOMPARE(dialog.progress, nullptr);
+    QVERIFY(!dialog.findChild<QProgressDialog*>());
 }
 
 QTEST_MAIN(TestSearchDialogForms)
