@@ -90,26 +90,29 @@ void form_connect::on_Button_search_clicked()
     {
         DeviceSearchScope scope(w->searchesRunning);
         w->listview_clear();
-        const bool automaticPorts = portCombo->currentIndex() == 0;
-        const QStringList ports = automaticPorts ? availablePortNames() : QStringList{portCombo->currentText()};
-        const QVector<SearchRate> rates = chosenRates();
-        bool done = false;
-        for (const QString& port : ports) {
-            for (const SearchRate& rate : rates) {
-                const TryResult result = tryLine(port, rate);
-                if (result == TryResult::NotOpened && automaticPorts)
-                    break; // a port that cannot be opened hides no drive: on to the next one
-                if (result != TryResult::NoAnswer) {
-                    done = true;
-                    break;
-                }
-            }
-            if (done)
-                break;
-        }
+        search();
     }
     searching = false;
     ui->Button_search->setEnabled(true);
+}
+
+void form_connect::search()
+{
+    const bool automaticPorts = portCombo->currentIndex() == 0;
+    const QStringList ports = automaticPorts ? availablePortNames() : QStringList{portCombo->currentText()};
+    const QVector<SearchRate> rates = chosenRates();
+    for (const QString& port : ports) {
+        for (const SearchRate& rate : rates) {
+            const TryResult result = tryLine(port, rate);
+            if (result == TryResult::NoAnswer)
+                continue;
+            // A port of the automatic list that cannot be opened hides no drive: on to the
+            // next one. A chosen port that cannot be opened ends the search.
+            if (result == TryResult::NotOpened && automaticPorts)
+                break;
+            return;
+        }
+    }
 }
 
 form_connect::TryResult form_connect::tryLine(const QString& port, const SearchRate& rate)

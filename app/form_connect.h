@@ -60,6 +60,9 @@ private:
 
     MainWindow* owner() const;
     QVector<SearchRate> chosenRates() const;
+    // Every try of the chosen ports and rates, all rates of a port before the next port,
+    // until one ends the search.
+    void search();
     TryResult tryLine(const QString& port, const SearchRate& rate);
 
     // Closing or hiding the dialog while a search runs (Esc during a wait) abandons it.

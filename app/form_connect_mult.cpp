@@ -73,11 +73,11 @@ void form_connect_mult::Sleep(int ms)
 void form_connect_mult::on_Button_search_clicked()
 {
     MainWindow* w = owner();
-    emit stop_timer_Singal();
-    w->listview_clear();
     const SearchRate* rate = SearchRates::rangeScanRate(baudCombo->currentIndex());
     if (!rate)
-        return;
+        return; // the list always has a current entry
+    emit stop_timer_Singal();
+    w->listview_clear();
     emit start_timer_Singal(rate->pacerPeriodMs);
     w->liveChart->set_numPointRefresh(rate->chartBatch);
 

@@ -95,6 +95,7 @@ private slots:
     void automaticRatesInOrder();
     void noAnswerLeavesTheLastTry();
     void chosenPortThatCannotOpenEndsAtOnce();
+    void noPortAtAllMakesNoTry();
     void automaticPortsSkipOneThatCannotOpen();
     void connectThatNeverReturnsGivesUp();
     void secondSearchClearsTheList();
@@ -186,6 +187,16 @@ void TestFormConnect::chosenPortThatCannotOpenEndsAtOnce()
     QCOMPARE(rig.opened(), QStringList{kMissingPort + ",921600"});
     QCOMPARE(rig.probes.size(), 0);
     QCOMPARE(rig.w->statusInfo->text(), QStringLiteral("previous"));
+    QCOMPARE(rig.w->deviceModel->rowCount(), 0);
+    QVERIFY(rig.stillOpen());
+}
+
+void TestFormConnect::noPortAtAllMakesNoTry()
+{
+    SearchRig rig; // the automatic list is empty
+    rig.w->listview_addItem(5);
+    rig.search();
+    QCOMPARE(rig.connects.size(), 0);
     QCOMPARE(rig.w->deviceModel->rowCount(), 0);
     QVERIFY(rig.stillOpen());
 }
