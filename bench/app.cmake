@@ -8,6 +8,11 @@ if(TARGET kst_test_support)
   target_compile_definitions(bench_program_startup PRIVATE
     KST_STARTUP_PROBE="$<TARGET_FILE:bench_startup_probe>")
   add_dependencies(bench_program_startup bench_startup_probe)
+
+  # The firmware dialog's turnaround against the simulated boot loader on a pseudo-terminal.
+  kst_add_bench(bench_firmware_turnaround
+    LIBS rv520_app kst_test_support
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_firmware_turnaround.cpp)
 else()
-  message(STATUS "bench_program_startup needs the test fixtures (KST_BUILD_TESTS)")
+  message(STATUS "bench_program_startup and bench_firmware_turnaround need the test fixtures (KST_BUILD_TESTS)")
 endif()
