@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "ContextMarkingTranslator.h"
 #include "ProgramFixture.h"
+#include "RecordingTranslator.h"
 #include "SerialPortNames.h"
 #include "SignatureConnection.h"
 #include "form_connect.h"
@@ -210,11 +210,11 @@ void TestSearchDialogForms::translatedTexts()
     QFETCH(QString, name);
     QFETCH(QString, source);
     QFETCH(bool, translated);
-    const ContextMarkingTranslator marking;
+    const auto marking = RecordingTranslator::installMarking();
     const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
     QWidget* w = name.isEmpty() ? d.get() : d->findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(shownText(w), translated ? ContextMarkingTranslator::mark(contextOf(dialog), source) : source);
+    QCOMPARE(shownText(w), translated ? RecordingTranslator::mark(QLatin1String(contextOf(dialog)), source) : source);
 }
 
 void TestSearchDialogForms::lists_data()
@@ -241,7 +241,7 @@ void TestSearchDialogForms::lists()
     QFETCH(QString, name);
     QFETCH(QStringList, entries);
     QFETCH(int, current);
-    const ContextMarkingTranslator marking;
+    const auto marking = RecordingTranslator::installMarking();
     const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
     auto* box = d->findChild<QComboBox*>(name);
     QVERIFY(box);

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "ContextMarkingTranslator.h"
+#include "RecordingTranslator.h"
 #include "StatusTexts.h"
 
 namespace {
@@ -19,7 +19,7 @@ QString printfGeneral(double value)
 
 QString marked(const char* source)
 {
-    return ContextMarkingTranslator::mark("MainWindow", source);
+    return RecordingTranslator::mark(QStringLiteral("MainWindow"), QString::fromUtf8(source));
 }
 }
 
@@ -208,7 +208,7 @@ void TestStatusTexts::errorNames()
 
 void TestStatusTexts::translatedInMainWindowContext()
 {
-    const ContextMarkingTranslator marking;
+    const auto marking = RecordingTranslator::installMarking();
 
     QCOMPARE(StatusTexts::temperatureText(25.7), marked("温度") + QStringLiteral(" 25℃。"));
     QCOMPARE(StatusTexts::faultText(0x1F),
