@@ -186,6 +186,8 @@ private:
     void holdCommandsForThisDrive();
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
+    // A command button's own path to the drive object, while the port is free of errors.
+    void sendButtonCommand(int code);
     // The calibration export and import and their connections to the drive object.
     void calibrationIni();
 

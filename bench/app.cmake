@@ -13,6 +13,16 @@ if(TARGET kst_test_support)
   kst_add_bench(bench_firmware_turnaround
     LIBS rv520_app kst_test_support
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_firmware_turnaround.cpp)
+
+  # The pacer on the real main window, through the program test fixture.
+  kst_add_bench(bench_pacer_ticks
+    LIBS rv520_app kst_test_support Qt5::Test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_pacer_ticks.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
+            ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.h
+            ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp)
+  target_include_directories(bench_pacer_ticks PRIVATE ${CMAKE_SOURCE_DIR}/tests/app
+                             ${CMAKE_CURRENT_LIST_DIR}/support)
 else()
-  message(STATUS "bench_program_startup and bench_firmware_turnaround need the test fixtures (KST_BUILD_TESTS)")
+  message(STATUS "the program's benchmarks need the test fixtures (KST_BUILD_TESTS)")
 endif()

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTimer>
@@ -179,7 +180,7 @@ void TestStatusLoop::serialErrorTexts()
 {
     ProgramFixture f(ProgramFixture::Options{1, false});
     f.stopStatusLoop();
-    f.stopPacer();
+    f.holdPacer();
     MainWindow* w = f.window;
     w->codec->lastSerialError = 3;
     f.fullRefresh();
@@ -247,20 +248,27 @@ void TestStatusLoop::clickStopsCommandsForTheOtherDrive()
     MainWindow* w = f.window;
     f.sim->addDrive(12);
     QVERIFY(f.openLine(115200));
+    QVERIFY(f.waitUntilOperable());
     w->listview_addItem(3);
     w->listview_addItem(12);
-    // A pattern runs for drive 3 and a set-point waits in the pacer's slot.
-    w->patternRunning = 1;
-    w->pacer->pendingVal = 1500;
-    w->pacer->pendingCmd = CKestro_RV::CMD_POS;
-    f.sim->clearLog();
+    // A pattern runs for drive 3 ...
+    w->startButton->click();
+    QVERIFY(f.waitForRequest([](const SimulatedRequest& r) {
+        return r.id == 3 && r.cmd == CKestro_RV::FRAME_CMD_POS;
+    }));
+    // ... and, between two ticks, a set-point waits in the pacer's slot.
+    f.holdPacer();
+    w->pacer->putOneShot(CKestro_RV::CMD_POS, 1500);
     clickEntry(w, 1);
-    QCOMPARE(int(w->patternRunning), 0);
-    QCOMPARE(w->pacer->pendingCmd, CKestro_RV::CMD_STOP);
     QCOMPARE(int(w->drive->deviceId), 12);
+    QCOMPARE(int(w->patternRunning), 0);
+    QCOMPARE(w->pacer->oneShot().cmd, PacerCore::kEmptySlot);
+    f.sim->clearLog();
+    f.resumePacer();
+    QVERIFY(f.waitForRequest([](const SimulatedRequest& r) { return r.id == 12; }));
     f.settle(300);
     for (const SimulatedRequest& r : f.sim->requests())
-        QVERIFY2(r.id != 12 || (r.cmd != CKestro_RV::FRAME_CMD_POS && r.cmd != CKestro_RV::FRAME_CMD_SERVO),
+        QVERIFY2(r.cmd != CKestro_RV::FRAME_CMD_POS && r.cmd != CKestro_RV::FRAME_CMD_SERVO,
                  r.raw.toHex().constData());
 }
 
