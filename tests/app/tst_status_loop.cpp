@@ -248,6 +248,8 @@ void TestStatusLoop::clickStopsCommandsForTheOtherDrive()
     MainWindow* w = f.window;
     f.sim->addDrive(12);
     QVERIFY(f.openLine(115200));
+    w->drive->SetSearchID(3); // as a click on its entry would
+    QVERIFY(f.waitForRequest([](const SimulatedRequest& r) { return r.id == 3; }));
     QVERIFY(f.waitUntilOperable());
     w->listview_addItem(3);
     w->listview_addItem(12);
