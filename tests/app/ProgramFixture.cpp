@@ -23,7 +23,7 @@ ProgramFixture::ProgramFixture()
 
 ProgramFixture::ProgramFixture(const Options& options)
 {
-    sim = std::make_unique<SimulatedDrive>(pty, options.driveId);
+    sim = std::make_unique<SimulatedDriveLine>(pty, options.driveId);
     window = new MainWindow;
     if (options.show) {
         window->show();
@@ -64,7 +64,7 @@ bool ProgramFixture::waitUntilOperable(int timeoutMs)
 
 bool ProgramFixture::waitForRequests(int count, int timeoutMs)
 {
-    SimulatedDrive* d = sim.get();
+    SimulatedDriveLine* d = sim.get();
     return waitUntil([d, count] { return d->requestCount() >= count; }, timeoutMs);
 }
 
@@ -112,7 +112,7 @@ QList<SimulatedRequest> ProgramFixture::requestsOf(int frameCmd) const
 bool ProgramFixture::waitForRequest(const std::function<bool(const SimulatedRequest&)>& match,
                                     int timeoutMs)
 {
-    SimulatedDrive* d = sim.get();
+    SimulatedDriveLine* d = sim.get();
     return waitUntil([d, &match] {
         const QList<SimulatedRequest> log = d->requests();
         return std::any_of(log.begin(), log.end(), match);

@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "PtyPair.h"
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 class MainWindow;
 
@@ -105,8 +105,8 @@ public:
     T* widget(const QString& objectName) const;
 
     PtyPair pty;
-    std::unique_ptr<SimulatedDrive> sim;
-    MessageBoxAnswerer answerer;
+    std::unique_ptr<SimulatedDriveLine> sim;
+    ModalDialogAnswerer answerer;
     MainWindow* window = nullptr;
 
 private:

@@ -278,7 +278,7 @@ void TestSimulatedDrive::lineFaults()
     }
     rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
     if (fault == "inject")
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("0902040506")));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("0902040506")));
     rig.settle(fault == "split" ? 250 : 120);
     QCOMPARE(frames.count(), delivered);
     QCOMPARE(rig.sim->requestCount(), 2);
