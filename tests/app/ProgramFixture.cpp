@@ -155,7 +155,7 @@ int ProgramFixture::pacerPeriod()
 bool ProgramFixture::statusRoundTrip(int timeoutMs)
 {
     CKestro_RV* drive = window->drive;
-    SimulatedDrive* line = sim.get();
+    SimulatedDriveLine* line = sim.get();
     const int before = line->requestCount();
     QMetaObject::invokeMethod(drive, "ControlDrv_V0_Slot", Qt::QueuedConnection,
                               Q_ARG(int, CKestro_RV::CMD_STATUS), Q_ARG(int, 0));

@@ -29,7 +29,7 @@ namespace {
 constexpr int kRate115200 = 2;
 
 // IDs of the link-test probes the line carried, once per probed ID, in order.
-QList<int> probedIds(const SimulatedDrive& sim)
+QList<int> probedIds(const SimulatedDriveLine& sim)
 {
     QList<int> ids;
     for (const SimulatedRequest& r : sim.requests())
