@@ -20,6 +20,8 @@
 #include "UserInputBlocker.h"
 #include "about.h"
 #include "firmware_update.h"
+#include "form_connect.h"
+#include "form_connect_mult.h"
 #include "help.h"
 #include "mytimer.h"
 #include "testfun.h"
@@ -749,10 +751,12 @@ Window* openWindow(MainWindow* owner, Qt::WindowModality modality)
 
 void MainWindow::menu_Search_set()
 {
+    searchDialog = openWindow<form_connect>(this, Qt::ApplicationModal);
 }
 
 void MainWindow::menu_Search_set_mult()
 {
+    rangeSearchDialog = openWindow<form_connect_mult>(this, Qt::ApplicationModal);
 }
 
 void MainWindow::menu_test()

@@ -21,6 +21,8 @@
 #include "ProgramLanguage.h"
 #include "about.h"
 #include "firmware_update.h"
+#include "form_connect.h"
+#include "form_connect_mult.h"
 #include "help.h"
 #include "mainwindow.h"
 #include "testfun.h"
@@ -90,7 +92,9 @@ QAction* entryAction(MainWindow* w, const QString& name)
 // The newest window that the entry opened, as the main window remembers it.
 QWidget* newestWindow(MainWindow* w, const QString& entry)
 {
-    const QMap<QString, QWidget*> newest{{"helpAction", w->helpWindow},
+    const QMap<QString, QWidget*> newest{{"connectAction", w->searchDialog},
+                                         {"connectMultAction", w->rangeSearchDialog},
+                                         {"helpAction", w->helpWindow},
                                          {"aboutAction", w->aboutWindow},
                                          {"testAction", w->testWindow},
                                          {"firmwareAction", w->firmwareDialog}};
@@ -266,6 +270,9 @@ void TestMenus::entriesOpenWindows_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("className");
     QTest::addColumn<int>("modality");
+    QTest::newRow("连接") << "connectAction" << "form_connect" << int(Qt::ApplicationModal);
+    QTest::newRow("连接多个") << "connectMultAction" << "form_connect_mult"
+                          << int(Qt::ApplicationModal);
     QTest::newRow("帮助") << "helpAction" << "Help" << int(Qt::NonModal);
     QTest::newRow("关于") << "aboutAction" << "about" << int(Qt::NonModal);
     QTest::newRow("通讯命令测试") << "testAction" << "testFun" << int(Qt::NonModal);
@@ -348,6 +355,15 @@ void TestMenus::windowsOpenedInEachLanguage_data()
     QTest::addColumn<QString>("object");     // empty: the window itself
     QTest::addColumn<QString>("text");
     // Chinese: the Chinese file, newest after start-up; English: the English file.
+    QTest::newRow("search title cn") << 0 << "connectAction" << "" << "搜索连接驱动器";
+    QTest::newRow("search title en") << 1 << "connectAction" << "" << "Search and connect";
+    QTest::newRow("search port cn") << 0 << "connectAction" << "label" << "COM";
+    QTest::newRow("search rate en") << 1 << "connectAction" << "label_2" << "Baud rate";
+    QTest::newRow("search button en") << 1 << "connectAction" << "Button_search" << "Search";
+    QTest::newRow("range title cn") << 0 << "connectMultAction" << "" << "搜索设备";
+    QTest::newRow("range title en") << 1 << "connectMultAction" << "" << "Search";
+    QTest::newRow("range ids en") << 1 << "connectMultAction" << "label_3" << "ID range";
+    QTest::newRow("range text en") << 1 << "connectMultAction" << "lineEdit_ID" << "1-10";
     QTest::newRow("firmware title cn") << 0 << "firmwareAction" << "" << "固件升级";
     QTest::newRow("firmware title en") << 1 << "firmwareAction" << "" << "Firmware Update";
     QTest::newRow("firmware port cn") << 0 << "firmwareAction" << "label" << "COM";
