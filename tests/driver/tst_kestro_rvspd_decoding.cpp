@@ -252,11 +252,14 @@ void TestKestroRvSpdDecoding::speedMeasurement()
 void TestKestroRvSpdDecoding::speedMeasuredOnTheWire()
 {
     // The simulated rod runs out at 1000 units/s over a 50 mm stroke: 25 mm/s, timed by
-    // the frames' own stamps while status requests go out every 20 ms.
+    // the frames' own stamps while status requests go out every 20 ms. It is seen only at
+    // 5, 15, 25, ... while it moves: a sample exactly on a threshold (200, 1800) fires
+    // neither crossing, and the measurement would rightly stay empty.
     SpdRig rig(false);
     QVERIFY(rig.open());
     rig.sim->setPosition(0);
     rig.sim->setSpeed(1000);
+    rig.sim->setReportGrid(10, 5);
     rig.sim->setCurrent(250);
     rig.drive->sendCmd(3, 0, 0);
     QTRY_COMPARE(rig.drive->missedReplies.load(), 0);
@@ -276,6 +279,8 @@ void TestKestroRvSpdDecoding::speedMeasuredOnTheWire()
                                  .arg(rig.drive->extendEndPos)
                                  .arg(rig.drive->extendEndTime);
     QVERIFY2(speed > 18 && speed < 32, qPrintable(measured));
+    QCOMPARE(rig.drive->extendStartPos % 10, 5);
+    QCOMPARE(rig.drive->extendEndPos % 10, 5);
     QCOMPARE(rig.drive->extendCurrent.load(), 250.0);
     QCOMPARE(rig.drive->extending, 0);
 }

@@ -156,6 +156,14 @@ void SimulatedDrive::setSpeed(double unitsPerSecond, int id)
     edit([unitsPerSecond](SimulatedDriveUnit& u) { u.speed = unitsPerSecond; }, id);
 }
 
+void SimulatedDrive::setReportGrid(int pitch, int phase, int id)
+{
+    edit([pitch, phase](SimulatedDriveUnit& u) {
+        u.reportPitch = pitch;
+        u.reportPhase = phase;
+    }, id);
+}
+
 void SimulatedDrive::setTemperature(double celsius, int id)
 {
     edit([celsius](SimulatedDriveUnit& u) { u.temperature = celsius; }, id);
