@@ -91,6 +91,7 @@ private slots:
     void saveWindowNestedInBlockingOperation();
     void tableConnectionsBySignature();
     void sleepLastsAndDoesNotSpin();
+    void blockingReadAfterThreadQuit();
 };
 
 void TestKestroRvLink::linkStateRules()
@@ -608,6 +609,30 @@ void TestKestroRvLink::tableConnectionsBySignature()
 void TestKestroRvLink::sleepLastsAndDoesNotSpin()
 {
     DriveLinkChecks::sleepLastsAndDoesNotSpin<CKestro_RV>();
+}
+
+void TestKestroRvLink::blockingReadAfterThreadQuit()
+{
+    // The program's destructor quits the device thread while a blocking operation may
+    // run: the operation still gets its reply, and the thread ends after it.
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    bool ok = false;
+    qint64 elapsed = -1;
+    rig.inDrive([&] {
+        QThread::currentThread()->quit();
+        QElapsedTimer clock;
+        clock.start();
+        rig.drive->operateRegister_block(CKestro_RV::REG_OP_READ, 4, 2, 200, &ok);
+        elapsed = clock.elapsed();
+    });
+    const bool ended = rig.worker->wait(5000);
+    rig.worker->start(); // the rig tears the drive down in its thread
+    QVERIFY(ended);
+    QVERIFY(ok);
+    QVERIFY2(elapsed < 180, qPrintable(QString::number(elapsed))); // answered, not timed out
+    QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 1);
 }
 
 QTEST_MAIN(TestKestroRvLink)
