@@ -180,8 +180,9 @@ private:
     KestroBusyNesting busyNesting{busy};
     // Register whose read reply settles the armed read-back comparison.
     int verifyAddress = -1;
-    // Target of parameter-table pointers for rows outside the image.
-    quint8 outsideImageByte = 0;
+    // Parameter-table rows that do not lie wholly inside the image read these, one per
+    // row pointer and as wide as the widest value the table reads.
+    quint8 rowBuffers[100][4] = {};
 
     TestExpect nextTestExpect = TestExpect::None;
     qint16 nextTestCode = 0;

@@ -127,6 +127,7 @@ private:
     // Blocking operations nest; busy stays set until the outermost ends.
     KestroBusyNesting busyNesting{busy};
     std::atomic<quint16> unlockKey_{DEFAULT_UNLOCK_KEY};
-    // Target of parameter-table pointers for rows outside the image (read as up to 4 bytes).
-    quint8 outsideImage[4] = {};
+    // Parameter-table rows that do not lie wholly inside the image read these, one per
+    // row pointer and as wide as the widest value the table reads.
+    quint8 rowBuffers[100][4] = {};
 };

@@ -14,6 +14,20 @@
 
 namespace DriveLinkChecks {
 
+// A parameter-table row reads up to 4 bytes through its pointer: the image's bytes from
+// the row's first byte on as far as the image goes, zeros past its end and for a row
+// outside it. A row whose 4 bytes all lie inside points into the image, so the table
+// sees the image as it is when its slot runs.
+inline void rowReadsImageOrZeros(quint8* const row, const quint8* image, int imageBytes, int offset, bool rowInImage)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int at = offset + k;
+        QCOMPARE(int(row[k]), rowInImage && at < imageBytes ? int(image[at]) : 0);
+    }
+    if (rowInImage && offset + 4 <= imageBytes)
+        QVERIFY(row == image + offset);
+}
+
 template <class Drive>
 void linkStateRules()
 {

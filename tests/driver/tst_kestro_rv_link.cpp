@@ -10,6 +10,7 @@
 #include "DriveCalls.h"
 #include "DriveLinkChecks.h"
 #include "DriveRig.h"
+#include "Prefilled.h"
 
 // Stands in for the parameter table: its signals reach the drive by signature text.
 class TableStandIn : public QObject
@@ -470,6 +471,7 @@ void TestKestroRvLink::parameterRequest_data()
     QTest::newRow("2 6 12") << QList<int>{2, 6, 12} << 3 << true;
     QTest::newRow("no serial number") << QList<int>{2, 12} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{300, -1, 12} << 3 << false;
+    QTest::newRow("at the image's end") << QList<int>{252, 253, 254, 255} << 4 << false;
     QTest::newRow("150 rows capped") << QList<int>() << 100 << false;
 }
 
@@ -486,7 +488,8 @@ void TestKestroRvLink::parameterRequest()
         table << qint16(a);
 
     CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RV drive(nullptr, &codec);
+    Prefilled<CKestro_RV> prefilled(0xCD, nullptr, &codec);
+    CKestro_RV& drive = *prefilled;
     for (int i = 0; i < 256; ++i)
         drive.registerImage[i] = quint8(i);
     drive.registerImage[6] = 0x02;
@@ -511,10 +514,7 @@ void TestKestroRvLink::parameterRequest()
     QVERIFY(pointers == drive.paraPointers);
     for (int i = 0; i < rows; ++i) {
         const int a = addresses.at(i);
-        if (a >= 0 && a < 256)
-            QVERIFY(pointers[i] == &drive.registerImage[a]);
-        else
-            QCOMPARE(int(*pointers[i]), 0);
+        DriveLinkChecks::rowReadsImageOrZeros(pointers[i], drive.registerImage, 256, a, a >= 0 && a < 256);
     }
     QCOMPARE(order.count(), sn ? 1 : 0);
     if (sn) {

@@ -10,6 +10,7 @@
 
 #include "DriveCalls.h"
 #include "DriveLinkChecks.h"
+#include "Prefilled.h"
 #include "SpdRig.h"
 
 namespace {
@@ -411,6 +412,7 @@ void TestKestroRvSpdLink::parameterRequest_data()
     QTest::newRow("0x16 3 0x20") << QList<int>{0x16, 3, 0x20} << 3 << true;
     QTest::newRow("6 is no serial number") << QList<int>{6, 0x20} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{256, -1, 0x20} << 3 << false;
+    QTest::newRow("at the image's end") << QList<int>{254, 255} << 2 << false;
     QTest::newRow("150 rows capped") << QList<int>() << 100 << false;
 }
 
@@ -427,7 +429,8 @@ void TestKestroRvSpdLink::parameterRequest()
         table << qint16(a);
 
     CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RVSpd drive(nullptr, &codec);
+    Prefilled<CKestro_RVSpd> prefilled(0xCD, nullptr, &codec);
+    CKestro_RVSpd& drive = *prefilled;
     for (int r = 0; r < 256; ++r)
         drive.registerImage[r] = quint16(0x1000 + r);
     drive.registerImage[3] = 0x1102;
@@ -447,15 +450,13 @@ void TestKestroRvSpdLink::parameterRequest()
     QCOMPARE(emitted.count("rows"), 1);
     QCOMPARE(emittedRows, short(rows));
     QVERIFY(pointers == drive.paraPointers);
+    const quint8* image = reinterpret_cast<const quint8*>(drive.registerImage);
     for (int i = 0; i < rows; ++i) {
+        // The first byte of the word; the word reads back low byte first.
         const int a = addresses.at(i);
-        if (a >= 0 && a < 256) {
-            // The first byte of the word; the word reads back low byte first.
-            QVERIFY(pointers[i] == reinterpret_cast<quint8*>(&drive.registerImage[a]));
+        DriveLinkChecks::rowReadsImageOrZeros(pointers[i], image, 512, 2 * a, a >= 0 && a < 256);
+        if (a >= 0 && a < 256)
             QCOMPARE(pointers[i][0] | (pointers[i][1] << 8), int(drive.registerImage[a]));
-        } else {
-            QCOMPARE(pointers[i][0] | pointers[i][1] | pointers[i][2] | pointers[i][3], 0);
-        }
     }
     QCOMPARE(emitted.count("sn"), sn ? 1 : 0);
     if (sn) {
