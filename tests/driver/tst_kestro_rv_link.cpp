@@ -11,6 +11,7 @@
 #include "DriveLinkChecks.h"
 #include "DriveRig.h"
 #include "Prefilled.h"
+#include "QueuedSignalSpy.h"
 
 // Stands in for the parameter table: its signals reach the drive by signature text.
 class TableStandIn : public QObject
@@ -598,7 +599,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
     QCOMPARE(result, 1);
     QCOMPARE(int(rig.sim->registerWord(90)), 300);
 
-    QSignalSpy saved(rig.drive, SIGNAL(saveParaSuccessSignal()));
+    QueuedSignalSpy saved(rig.drive, &CKestro_RV::saveParaSuccessSignal); // emitted in the drive's thread
     emit table.SavePara_Signal();
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(int(quint8(rig.sim->storedRegisters().at(90))), 0x2C);

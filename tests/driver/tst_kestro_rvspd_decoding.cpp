@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "DriveCalls.h"
+#include "QueuedSignalSpy.h"
 #include "SpdRig.h"
 
 namespace {
@@ -325,11 +326,11 @@ void TestKestroRvSpdDecoding::serialNumberFromTheDrive()
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     QVERIFY(blockingRead(rig, 1, 3, 3, 200));
-    QSignalSpy sn(rig.drive, SIGNAL(update_StringSN(QString)));
+    QueuedSignalSpy sn(rig.drive, &CKestro_RVSpd::update_StringSN); // emitted in the drive's thread
     qint16 rows[] = {3};
     QMetaObject::invokeMethod(rig.drive, "readParaRequest", Qt::BlockingQueuedConnection, Q_ARG(short, 1),
                               Q_ARG(qint16*, rows));
-    QCOMPARE(sn.count(), 1);
+    QTRY_COMPARE(sn.count(), 1);
     QVERIFY(sn.at(0).at(0).toString().startsWith(QLatin1String("RVSF16")));
     QCOMPARE(sn.at(0).at(0).toString(), QStringLiteral("RVSF1602-2021.7.9-42"));
     QCOMPARE(rig.drive->strokeMm.load(), 16.0);
