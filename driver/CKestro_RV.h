@@ -1,6 +1,14 @@
 #pragma once
 // The RV drive on the other end of the line: register image, command set, reply
 // decoding, link state and the blocking register operations.
+//
+// Blocking operations (operateRegister_block, the link tests, ReadRegister,
+// writeRegister, readAllPara, SetID, VerifySlot and the save window of sendCmd) hear
+// replies through the port's readyRead. The decoding signals (showDataOnChart, the save
+// and write results, sig_test_result) are emitted inside that readyRead, which
+// QSerialPort does not emit again until it returns: never start a blocking operation
+// from a slot connected directly to them, it would hear no reply. Connect such a slot
+// queued.
 
 #include <QByteArray>
 #include <QList>

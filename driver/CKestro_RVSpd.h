@@ -1,6 +1,12 @@
 #pragma once
 // An RV drive with 16-bit register words and its own read, write and status command
 // bytes: register image, requests, reply decoding, link state and blocking operations.
+//
+// Blocking operations (operateRegister_block, the link tests, ReadRegister,
+// writeRegister, readAllPara and SetID) hear replies through the port's readyRead.
+// showDataOnChart is emitted inside that readyRead, which QSerialPort does not emit again
+// until it returns: never start a blocking operation from a slot connected directly to
+// it, it would hear no reply. Connect such a slot queued.
 
 #include <QByteArray>
 #include <QList>

@@ -94,6 +94,8 @@ private slots:
     void tableConnectionsBySignature();
     void sleepLastsAndDoesNotSpin();
     void blockingReadAfterThreadQuit();
+    void blockingReadFromDecodingSlot_data();
+    void blockingReadFromDecodingSlot();
 };
 
 void TestKestroRvLink::linkStateRules()
@@ -634,6 +636,40 @@ void TestKestroRvLink::blockingReadAfterThreadQuit()
     QVERIFY(ok);
     QVERIFY2(elapsed < 180, qPrintable(QString::number(elapsed))); // answered, not timed out
     QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 1);
+}
+
+void TestKestroRvLink::blockingReadFromDecodingSlot_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("direct: hears no reply") << true;
+    QTest::newRow("queued") << false;
+}
+
+void TestKestroRvLink::blockingReadFromDecodingSlot()
+{
+    // What the drive classes' headers warn of: a slot connected directly to a decoding
+    // signal runs inside the port's readyRead, which QSerialPort does not emit again
+    // meanwhile, so a blocking operation started there hears none of its replies.
+    QFETCH(bool, direct);
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    int calls = 0;
+    bool ok = !direct;
+    QObject context;
+    QObject::connect(rig.drive, QOverload<qlonglong, QList<double>>::of(&CKestro_RV::showDataOnChart), &context,
+                     [&] {
+                         if (calls++ == 0)
+                             rig.drive->operateRegister_block(CKestro_RV::REG_OP_READ, 4, 2, 100, &ok);
+                     },
+                     direct ? Qt::DirectConnection : Qt::QueuedConnection);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QTRY_VERIFY(calls >= 1);
+    QCOMPARE(ok, !direct);
+    const int reads = requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size();
+    QCOMPARE(reads, direct ? 4 : 1); // the direct one went on repeating to its limit
+    if (direct)
+        QVERIFY(rig.codec->serialPort->bytesAvailable() > 0); // the replies wait unread
 }
 
 QTEST_MAIN(TestKestroRvLink)
