@@ -9,4 +9,5 @@ program="$build_dir/app/RV_520"
 if [ -x "$program" ]; then
   exec "$program" "$@"
 fi
-echo "Built the libraries, tests and benchmarks in $build_dir; the program RV_520 is not part of this tree yet."
+echo "RV_520 was not built in $build_dir" >&2
+exit 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test the tool.
+# Installs what a fresh Debian 12 machine lacks to build and test the tool (and a CJK
+# font, so the Chinese interface renders).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   qttools5-dev qttools5-dev-tools
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev
+  fonts-wqy-microhei
 )
 
 missing=()

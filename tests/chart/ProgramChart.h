@@ -1,6 +1,6 @@
 #pragma once
-// The live chart as the main window sets it up (5 series, 4 Y axes, batch 10, spans
-// 5000/10000 ms), inside a frame of a shown top-level owner.
+// The live chart as the main window sets it up (the program's chart records: 5 series,
+// 4 Y axes, batch 10, spans 5000/10000 ms), inside a frame of a shown top-level owner.
 
 #include "CChart_Kst.h"
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CParaTable_Kst.h"
+#include "ProgramParaTableRecords.h"
 
 inline STRUCT_PARAMETER_TABLE makeRow(const char* nameCn, const char* nameEn, int valueType,
                                       int address, bool writable, bool isChoice = false,
@@ -30,7 +31,7 @@ inline STRUCT_PARAMETER_TABLE makeRow(const char* nameCn, const char* nameEn, in
 // The program's drive-ID row.
 inline STRUCT_PARAMETER_TABLE idRow()
 {
-    return makeRow("ID", "ID", VALUE_TYPE_INT8, 2, true);
+    return ProgramParaTableRecords::idRow();
 }
 
 // A window with a frame in it and a table built into the frame.
@@ -48,9 +49,10 @@ struct TableWindow
     // The program's table: 18 rows, no restore button, advanced, row 0 the drive ID.
     static TableWindow* program()
     {
-        auto* w = new TableWindow(18, false, true);
-        STRUCT_PARAMETER_TABLE id = idRow();
-        w->table->set_para_config(0, &id);
+        auto* w = new TableWindow(ProgramParaTableRecords::kRowCount,
+                                  ProgramParaTableRecords::kShowRestore,
+                                  ProgramParaTableRecords::kAdvanced);
+        ProgramParaTableRecords::configure(w->table);
         w->table->show(LANGUAGE_CHINESE);
         return w;
     }

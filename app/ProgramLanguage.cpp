@@ -1,0 +1,3 @@
+#include "ProgramLanguage.h"
+
+int Language_set = 0;

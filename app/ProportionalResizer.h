@@ -1,0 +1,46 @@
+#pragma once
+// Proportional resizing of a window laid out at fixed positions: the records of every
+// widget as built, and their geometry and fonts scaled against the built size. The one
+// implementation behind MainWindow's and form_connect's resizing members.
+
+#include <QList>
+#include <QSize>
+
+#include "AutoResizeOriginalData.h"
+
+class QObject;
+class QWidget;
+
+class ProportionalResizer
+{
+public:
+    // Records owner's present size and every descendant widget (Qt's child order,
+    // recursively); children of a layout whose parent widget's object name contains
+    // "widget" are left to that layout.
+    static void record(QWidget* owner, AutoResizeMap& map, int& formWidth, int& formHeight);
+
+    // Drops the direct child widgets of obj from the records (not their children).
+    static void ignoreAllChildren(AutoResizeMap& map, QObject* obj);
+
+    // Scale factors of the present size against the built size; false while nothing
+    // has been recorded (a built size of 0), so that nothing is divided by zero.
+    static bool factors(const QSize& present, int formWidth, int formHeight, double& sx,
+                        double& sy);
+
+    // Every recorded widget still alive gets its built geometry times the factors,
+    // each product truncated toward zero.
+    static void scaleGeometry(const AutoResizeMap& map, double sx, double sy);
+
+    // The recorded widgets still alive, in key order.
+    static QList<QWidget*> liveWidgets(const AutoResizeMap& map);
+
+    // int(value x factor), truncated toward zero.
+    static int scaled(int value, double factor) { return static_cast<int>(value * factor); }
+
+    // Pixel size of a font of `size` scaled by fontScale; 0 or less means "leave it".
+    static int fontPixels(int size, double fontScale);
+
+    // w's present font with the pixel size int(size x fontScale); nothing when size is
+    // 0 or less or the scaled size is below one pixel.
+    static void scaleFont(QWidget* w, int size, double fontScale);
+};

@@ -1,0 +1,60 @@
+#include "UserInputBlocker.h"
+
+#include <QCoreApplication>
+
+UserInputBlocker::UserInputBlocker(QObject* owner)
+    : QObject(owner), m_owner(owner)
+{
+}
+
+void UserInputBlocker::start()
+{
+    if (m_active || !QCoreApplication::instance())
+        return;
+    m_active = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool UserInputBlocker::isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool UserInputBlocker::belongsToOwner(const QObject* o) const
+{
+    for (; o; o = o->parent()) {
+        if (o == m_owner)
+            return true;
+    }
+    return false;
+}
+
+bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_active && isUserInput(event->type()) && belongsToOwner(watched))
+        return true;
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,592 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "CChart_Kst.h"
+#include "CKestro_RV.h"
+#include "CParaTable_Kst.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
+#include "EventProcessingWait.h"
+#include "MotionTableLayout.h"
+#include "ProgramChartRecords.h"
+#include "ProgramLanguage.h"
+#include "ProgramParaTableRecords.h"
+#include "ProportionalResizer.h"
+#include "SignatureConnection.h"
+#include "UserInputBlocker.h"
+#include "help.h"
+#include "mytimer.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+namespace {
+
+const int kRefreshMs = 500;
+const int kBaseFontPixels = 12;
+const char* const kTableButtonStyle =
+    "QPushButton{min-width:1px; max-width:200px;min-height:1px; max-height:200px;}";
+
+} // namespace
+
+// ---- start-up ----
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    ui = new Ui::MainWindow;
+    ui->setupUi(this);
+
+    refreshTimer = new QTimer(this);
+    refreshTimer->setTimerType(Qt::VeryCoarseTimer);
+    refreshTimer->start(kRefreshMs);
+
+    pacerThread = new QThread;
+    codec = new CSerial_KestroRobots_protocol_RV(nullptr);
+    drive = new CKestro_RV(nullptr, codec);
+    deviceThread = new QThread;
+    deviceThread->start();
+    codec->moveToThread(deviceThread);
+    drive->moveToThread(deviceThread);
+
+    pacer = new mytimer(nullptr);
+    pacer->owner = this;
+    pacerThread->start();
+    pacer->moveToThread(pacerThread);
+
+    SignatureConnection::connect(refreshTimer, SIGNAL(timeout()), this, SLOT(handleTimeout()));
+    SignatureConnection::connect(this, SIGNAL(ControlDrv_V0_Signal(int,int)),
+                                 drive, SLOT(ControlDrv_V0_Slot(int,int)));
+    SignatureConnection::connect(this, SIGNAL(operateRegister_Signal(int,int,int)),
+                                 drive, SLOT(operateRegister(int,int,int)));
+    SignatureConnection::connect(pacer, SIGNAL(ControlDrv_V0_Signal(int,int)),
+                                 drive, SLOT(ControlDrv_V0_Slot(int,int)));
+    SignatureConnection::connect(this, SIGNAL(test_comm(int,bool*)),
+                                 drive, SLOT(test_comm(int,bool*)),
+                                 Qt::BlockingQueuedConnection);
+
+    statusBar_Ini();
+    moveTable_Ini();
+    chartIni();
+
+    helpWindow = nullptr;
+    paraTableIni();
+
+    SignatureConnection::connect(this, SIGNAL(setPeriod_Signal(int)),
+                                 pacer, SLOT(setPeriod_slot(int)));
+    SignatureConnection::connect(this, SIGNAL(stop_timer_Signal()), pacer, SLOT(stop()));
+
+    // A queued connection copies its arguments: the type must be known before a sample
+    // is queued.
+    qRegisterMetaType<QList<double>>("QList<double>");
+    SignatureConnection::connect(drive, SIGNAL(showDataOnChart(qint64,QList<double>)),
+                                 liveChart, SLOT(Update_data_Slot(qint64,QList<double>)));
+
+    ui->spinBox_Pos->setRange(0, 2000);
+    ui->spinBox_Pos->setSingleStep(1);
+    ui->Slider_Pos->setRange(0, 2000);
+    // The output sliders stop at 1000 while their boxes go to 2000.
+    for (QSpinBox* box : {ui->spinBox_Out_P, ui->spinBox_Out_N}) {
+        box->setRange(0, 2000);
+        box->setSingleStep(1);
+    }
+    for (QSlider* slider : {ui->Slider_Out_P, ui->Slider_Out_N}) {
+        slider->setRange(0, 1000);
+        slider->setSingleStep(1);
+    }
+
+    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Pos, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_SetRVPos(int)));
+    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
+                                 ui->Slider_Out_P, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Out_P, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Out_P, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_Out_P(int)));
+    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
+                                 ui->Slider_Out_N, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Out_N, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Out_N, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_Out_N(int)));
+
+    // No earlier menu build to tear down.
+    connectMenu = languageMenu = helpMenu = testMenu = firmwareMenu = nullptr;
+    connectAction = connectMultAction = chineseAction = englishAction = nullptr;
+    helpAction = aboutAction = testAction = firmwareAction = nullptr;
+
+    // Filling the empty list selects the empty entry, which sets the stroke to 0 mm.
+    ui->comboBox_strockSelect->addItems({QString(), QStringLiteral("10mm"),
+                                         QStringLiteral("5mm"), QStringLiteral("16mm"),
+                                         QStringLiteral("30mm"), QStringLiteral("40mm"),
+                                         QStringLiteral("50mm")});
+    ui->comboBox_strockSelect->setCurrentIndex(0);
+
+    ui->label_logo->setScaledContents(true);
+    ui->label_logo->setPixmap(QPixmap(QStringLiteral(":/image/kestroRobotLogo.png")));
+    ui->label_ProductInfo->setStyleSheet(
+        QStringLiteral("QLabel{font-size:24px;color:rgb(00,00,00);font:bold}"));
+
+    deviceModel = new QStandardItemModel(this);
+    ui->listView->setModel(deviceModel);
+    SignatureConnection::connect(ui->listView, SIGNAL(clicked(QModelIndex)),
+                                 this, SLOT(listview_showClick(QModelIndex)));
+    currentRow = 0;
+
+    ProportionalResizer::record(this, autoResizeMap, formWidth, formHeight);
+    // The selector and the buttons join the window through their cells at the first
+    // resize; they are not scaled as widgets of the form.
+    for (QWidget* w : {static_cast<QWidget*>(patternCombo), static_cast<QWidget*>(startButton),
+                       static_cast<QWidget*>(stopButton)})
+        autoResizeMap.remove(w);
+
+    inputBlocker = new UserInputBlocker(this);
+
+    menu_Chinese();
+}
+
+void MainWindow::Sleep(int ms)
+{
+    EventProcessingWait::waitFor(ms);
+}
+
+void MainWindow::shutdownSleep(int ms)
+{
+    EventProcessingWait::waitFor(ms, QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::statusBar_Ini()
+{
+    auto label = [this](const char* style) {
+        auto* l = new QLabel(ui->statusbar);
+        QFont f = l->font();
+        f.setPointSize(10);
+        l->setFont(f);
+        l->setStyleSheet(QLatin1String(style));
+        return l;
+    };
+    statusInfo = label("color:black;");
+    statusPort = label("color:black;");
+    statusError = label("color:red;");
+    statusLink = label("color:black;");
+    statusDrive = label("color:red;");
+    ui->statusbar->addPermanentWidget(statusInfo);
+    ui->statusbar->addPermanentWidget(statusPort);
+    ui->statusbar->addPermanentWidget(statusError);
+    ui->statusbar->addPermanentWidget(statusLink);
+    ui->statusbar->addWidget(statusDrive);
+}
+
+void MainWindow::moveTable_Ini()
+{
+    QTableWidget* t = ui->tableWidget_moveSet;
+    tableWidget_moveSet = t;
+    t->clearContents();
+    t->setColumnCount(MotionTableLayout::kColumns);
+    t->setRowCount(MotionTableLayout::kRows);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->setShowGrid(true);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setFrameShape(QFrame::NoFrame);
+    for (int r = 0; r < MotionTableLayout::kRows; ++r) {
+        for (int c = 0; c < MotionTableLayout::kColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            if (r == 0) {
+                item->setBackground(QBrush(QColor(231, 238, 251)));
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            }
+            t->setItem(r, c, item);
+        }
+    }
+    patternCombo = new QComboBox(t);
+    patternCombo->addItems({tr("往复运行"), tr("三角波跟随"), tr("正弦波跟随"), tr("抛物线跟随")});
+    patternCombo->setCurrentIndex(0);
+    startButton = new QPushButton(t);
+    stopButton = new QPushButton(t);
+    startButton->setStyleSheet(QLatin1String(kTableButtonStyle));
+    stopButton->setStyleSheet(QLatin1String(kTableButtonStyle));
+    connect(startButton, &QPushButton::clicked, this, &MainWindow::move_Start);
+    connect(stopButton, &QPushButton::clicked, this, &MainWindow::move_Stop);
+    connect(patternCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MainWindow::moveStyle_set);
+}
+
+void MainWindow::chartIni()
+{
+    liveChart = new CChart_Kst(this, ui->frame_chart, ProgramChartRecords::kSeriesCount,
+                               ProgramChartRecords::kAxisCount, true, true);
+    ProgramChartRecords::setUp(liveChart);
+}
+
+void MainWindow::paraTableIni()
+{
+    paraTable = new CParaTable_Kst(this, ui->frame_table, ProgramParaTableRecords::kRowCount,
+                                   ProgramParaTableRecords::kShowRestore,
+                                   ProgramParaTableRecords::kAdvanced);
+    paraTable->p_owner = this;
+    // The register operations wait for the drive object in the device thread.
+    const Qt::ConnectionType blocking = Qt::BlockingQueuedConnection;
+    SignatureConnection::connect(paraTable, SIGNAL(readPara(bool*)),
+                                 drive, SLOT(readAllPara(bool*)), blocking);
+    SignatureConnection::connect(paraTable, SIGNAL(readParaRequest_Signal(qint16,qint16*)),
+                                 drive, SLOT(readParaRequest(qint16,qint16*)), blocking);
+    SignatureConnection::connect(paraTable, SIGNAL(PIDPara_Lock(bool)),
+                                 drive, SLOT(UnlockPara(bool)));
+    SignatureConnection::connect(drive, SIGNAL(paraTableUpdated(qint16,quint8**)),
+                                 paraTable, SLOT(returnParaData_Slot(qint16,quint8**)));
+    SignatureConnection::connect(
+        paraTable, SIGNAL(WriteSingleRegister_Signal(qint16,quint8*,qint16,int*)),
+        drive, SLOT(writeRegister(qint16,quint8*,qint16,int*)), blocking);
+    SignatureConnection::connect(paraTable, SIGNAL(SavePara_Signal()), drive, SLOT(savePara()));
+    SignatureConnection::connect(paraTable, SIGNAL(ReadSingleRegister_Signal(qint16,qint16,int*)),
+                                 drive, SLOT(ReadRegister(qint16,qint16,int*)), blocking);
+    SignatureConnection::connect(paraTable, SIGNAL(GetRegisterValue_Signal(qint16,quint8*,qint16)),
+                                 drive, SLOT(GetRegisterValue(qint16,quint8*,qint16)), blocking);
+    SignatureConnection::connect(drive, SIGNAL(update_StringSN(QString)),
+                                 paraTable, SLOT(update_StringSN(QString)));
+    SignatureConnection::connect(drive, SIGNAL(saveParaSuccessSignal()),
+                                 this, SLOT(saveParaSuccessSlot()));
+    SignatureConnection::connect(drive, SIGNAL(saveParaFailureSignal()),
+                                 this, SLOT(saveParaFailureSlot()));
+    ProgramParaTableRecords::configure(paraTable);
+    paraTable->show(LANGUAGE_CHINESE);
+}
+
+// ---- shutdown ----
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // A close that arrives while the sequence runs returns at once; the window closes
+    // when the sequence ends.
+    if (closeState == CloseState::Closing) {
+        event->ignore();
+        return;
+    }
+    if (closeState == CloseState::Closed) {
+        event->accept();
+        return;
+    }
+    closeState = CloseState::Closing;
+    inputBlocker->start();
+    liveChart->deleteShow();
+    paraTable->deleteShow();
+    if (refreshTimer) {
+        refreshTimer->stop();
+        delete refreshTimer;
+        refreshTimer = nullptr;
+    }
+    shutdownSleep(200);
+    emit stop_timer_Signal();
+    shutdownSleep(40);
+    pacerThread->requestInterruption();
+    deviceThread->requestInterruption();
+    shutdownSleep(300);
+    closeState = CloseState::Closed;
+    event->accept();
+}
+
+MainWindow::~MainWindow()
+{
+    if (refreshTimer) {
+        refreshTimer->stop();
+        delete refreshTimer;
+        refreshTimer = nullptr;
+    }
+    inputBlocker->start();
+    shutdownSleep(200);
+    deviceThread->quit();
+    deviceThread->wait();
+    pacerThread->quit();
+    pacerThread->wait();
+    shutdownSleep(300);
+    delete ui;
+    ui = nullptr;
+}
+
+// ---- proportional resizing ----
+
+void MainWindow::resizeEvent(QResizeEvent*)
+{
+    double sx = 1;
+    double sy = 1;
+    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
+        return;
+    ProportionalResizer::scaleGeometry(autoResizeMap, sx, sy);
+    MotionTableLayout::applyResize(tableWidget_moveSet, patternCombo, startButton, stopButton,
+                                   sx, sy);
+    if (paraTable && paraTable->p_tableWidget) {
+        QTableWidget* t = paraTable->p_tableWidget;
+        t->setColumnWidth(0, ProportionalResizer::scaled(100, sx));
+        t->setColumnWidth(1, ProportionalResizer::scaled(80, sx));
+        t->setColumnWidth(2, ProportionalResizer::scaled(20, sx));
+        for (int r = 0; r < t->rowCount(); ++r)
+            t->setRowHeight(r, ProportionalResizer::scaled(20, sy));
+    }
+    doAutoResize();
+}
+
+void MainWindow::doAutoResize()
+{
+    double sx = 1;
+    double sy = 1;
+    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
+        return;
+    fontScale = qMin(sx, sy);
+    for (QWidget* w : ProportionalResizer::liveWidgets(autoResizeMap))
+        fontAutoResize(w, kBaseFontPixels);
+}
+
+void MainWindow::fontAutoResize(QWidget* w, int size)
+{
+    const int px = ProportionalResizer::fontPixels(size, fontScale);
+    if (px <= 0)
+        return;
+    ProportionalResizer::scaleFont(w, size, fontScale);
+    const QFont buttonFont(QStringLiteral("宋体"), px);
+    for (QPushButton* b : {startButton, stopButton}) {
+        if (b && b->font() != buttonFont)
+            b->setFont(buttonFont);
+    }
+}
+
+void MainWindow::ignoreAllChildren(QObject* obj)
+{
+    ProportionalResizer::ignoreAllChildren(autoResizeMap, obj);
+}
+
+// ---- motion-pattern table ----
+
+void MainWindow::set_String()
+{
+    const QString titles[7] = {tr("运动形式"), tr("最大位置"), tr("最小位置"), tr("时间间隔/ms"),
+                               tr("波形周期/ms"), tr("设置运行次数"), tr("实际运行次数")};
+    for (int c = 0; c < 7; ++c)
+        tableWidget_moveSet->item(0, c)->setText(titles[c]);
+    const char* const defaults[6] = {"2000", "0", "2000", "5000", "20", "0"};
+    for (int c = 1; c <= 6; ++c)
+        tableWidget_moveSet->item(1, c)->setText(QLatin1String(defaults[c - 1]));
+    patternCombo->clear();
+    patternCombo->addItems({tr("往复运行"), tr("三角波跟随"), tr("正弦波跟随"), tr("抛物线跟随")});
+    startButton->setText(tr("开始"));
+    stopButton->setText(tr("停止"));
+
+    const LANGUAGE_SET language = static_cast<LANGUAGE_SET>(Language_set);
+    paraTable->set_language(language);
+    liveChart->set_language(language);
+    if (helpWindow)
+        helpWindow->set_language(language);
+}
+
+void MainWindow::moveStyle_set(int index)
+{
+    double sx = 1;
+    double sy = 1;
+    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
+        return;
+    MotionTableLayout::applyPattern(tableWidget_moveSet, index, sx);
+}
+
+// ---- motion patterns: come with the pacer's patterns ----
+
+void MainWindow::move_Start()
+{
+}
+
+void MainWindow::move_Stop()
+{
+}
+
+// ---- control panel: comes with the pacer's one-shot slot ----
+
+void MainWindow::Slider_SetRVPos(int)
+{
+}
+
+void MainWindow::Slider_Out_P(int)
+{
+}
+
+void MainWindow::Slider_Out_N(int)
+{
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+}
+
+void MainWindow::on_bt_go0_clicked()
+{
+}
+
+void MainWindow::on_bt_go2000_clicked()
+{
+}
+
+void MainWindow::on_pushButton_EStop_clicked()
+{
+}
+
+void MainWindow::on_pushButton_ClearFault_clicked()
+{
+}
+
+void MainWindow::on_pushButton_rest_clicked()
+{
+}
+
+void MainWindow::on_pushButton_0N_clicked()
+{
+}
+
+// The number in front of "mm"; the empty entry gives 0.
+void MainWindow::on_comboBox_strockSelect_currentIndexChanged(const QString& arg1)
+{
+    const int end = arg1.indexOf(QLatin1String("mm"));
+    drive->strokeMm = end > 0 ? arg1.left(end).toDouble() : 0.0;
+}
+
+// ---- status loop and device list: come with the status bar texts and the searches ----
+
+void MainWindow::handleTimeout()
+{
+    SerialDiagnosisDisplay();
+}
+
+void MainWindow::SerialDiagnosisDisplay()
+{
+}
+
+void MainWindow::listview_addItem(int)
+{
+}
+
+void MainWindow::listview_clear()
+{
+}
+
+void MainWindow::listview_Highlight(int)
+{
+}
+
+void MainWindow::listview_setCurrentDeviceID(int)
+{
+}
+
+void MainWindow::listview_showClick(QModelIndex)
+{
+}
+
+// ---- parameter operation results ----
+
+void MainWindow::saveParaSuccessSlot()
+{
+    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存成功！"));
+}
+
+void MainWindow::saveParaFailureSlot()
+{
+    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存失败！"));
+}
+
+void MainWindow::writeParaSuccessSlot()
+{
+    QMessageBox::information(this, QStringLiteral("提示"),
+                             QStringLiteral("参数写入成功，如需永久保存，请点击保存按钮"));
+}
+
+void MainWindow::writeParaFailureSlot()
+{
+    QMessageBox::information(this, QStringLiteral("提示"),
+                             QStringLiteral("参数写入失败，请检查参数范围并重新写入"));
+}
+
+void MainWindow::slot_save_result(short)
+{
+    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("参数保存成功."));
+}
+
+void MainWindow::para_empty_Slot()
+{
+    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("输入参数不能为空."));
+}
+
+// ---- calibration data files: come with the calibration file format ----
+
+void MainWindow::on_pushButton_readClibData_clicked()
+{
+}
+
+void MainWindow::on_pushButton_loadClibData_clicked()
+{
+}
+
+// ---- menus and languages ----
+
+void MainWindow::menu_Chinese()
+{
+    switchLanguage(LANGUAGE_CHINESE, QStringLiteral("/Chinese.qm"));
+}
+
+void MainWindow::menu_English()
+{
+    switchLanguage(LANGUAGE_ENGLISH, QStringLiteral("/English.qm"));
+}
+
+void MainWindow::switchLanguage(int language, const QString& fileName)
+{
+    Language_set = language;
+    // Translators stay installed, newest asked first; one that does not load is dropped.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QCoreApplication::applicationDirPath() + fileName))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+    ui->retranslateUi(this);
+    menuBar_ini(static_cast<short>(language));
+    set_String();
+    update();
+}
+
+// The menus are built with the menus' own work; until then the bar stays empty.
+void MainWindow::menuBar_ini(short)
+{
+}
+
+void MainWindow::menu_Search_set()
+{
+}
+
+void MainWindow::menu_Search_set_mult()
+{
+}
+
+void MainWindow::menu_test()
+{
+}
+
+void MainWindow::menu_help()
+{
+}
+
+void MainWindow::menu_about()
+{
+}
+
+void MainWindow::action_Firmware_update_Slot()
+{
+}

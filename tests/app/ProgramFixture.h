@@ -1,0 +1,83 @@
+#pragma once
+// The real program for a test: the main window with its real device and pacer threads,
+// a pseudo-terminal pair standing in for the serial line and the simulated drive on its
+// far end, the dialog answerer, and waits with generous bounds. Every program suite
+// builds on it.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "MessageBoxAnswerer.h"
+#include "PtyPair.h"
+#include "SimulatedDrive.h"
+
+class MainWindow;
+
+class ProgramFixture
+{
+public:
+    // Generous bound of every wait (the machines are shared and noisy).
+    static constexpr int kWaitMs = 10000;
+
+    struct Options
+    {
+        int driveId = 1;      // ID of the simulated drive
+        bool show = true;     // show the window and wait until it is exposed
+    };
+
+    ProgramFixture();
+    explicit ProgramFixture(const Options& options);
+    // Closes the window as the user would (unless already closed) and destroys it.
+    ~ProgramFixture();
+    ProgramFixture(const ProgramFixture&) = delete;
+    ProgramFixture& operator=(const ProgramFixture&) = delete;
+
+    // Opens a line the way the search dialogs do: sets the port's `connecting`, queues
+    // Connect("path,baud") into the device thread and waits until `connecting` clears.
+    // True when the port is then connected.
+    bool openLine(const QString& path, int baud);
+    // The fixture's own line, at the simulated drive's rate by default.
+    bool openLine(int baud = 115200);
+
+    // Waits until the drive object may be operated (its status replies arrive).
+    bool waitUntilOperable(int timeoutMs = kWaitMs);
+    // Waits until the simulated drive logged at least `count` requests since its log was
+    // last cleared.
+    bool waitForRequests(int count, int timeoutMs = kWaitMs);
+    // Status requests (control frames asking for the status) the drive logged.
+    int statusRequestCount() const;
+
+    // The user's close: runs the whole close sequence, then the window is hidden.
+    void closeWindow();
+    // Destroys the window (its destructor ends the threads); with closeFirst the close
+    // sequence runs before, as in the program.
+    void destroyWindow(bool closeFirst = true);
+
+    // Runs the GUI thread's events until condition holds; false on time-out.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kWaitMs);
+    // Runs the GUI thread's events for ms milliseconds.
+    static void settle(int ms);
+
+    // A widget of the window by object name (null when there is none of that class).
+    template <class T>
+    T* widget(const QString& objectName) const;
+
+    PtyPair pty;
+    std::unique_ptr<SimulatedDrive> sim;
+    MessageBoxAnswerer answerer;
+    MainWindow* window = nullptr;
+
+private:
+    bool closed_ = false;
+};
+
+#include "mainwindow.h"
+
+template <class T>
+T* ProgramFixture::widget(const QString& objectName) const
+{
+    return window ? window->findChild<T*>(objectName) : nullptr;
+}
