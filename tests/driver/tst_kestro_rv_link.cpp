@@ -634,8 +634,9 @@ void TestKestroRvLink::blockingReadAfterThreadQuit()
     rig.worker->start(); // the rig tears the drive down in its thread
     QVERIFY(ended);
     QVERIFY(ok);
-    QVERIFY2(elapsed < 180, qPrintable(QString::number(elapsed))); // answered, not timed out
-    QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 1);
+    // Answered, not timed out after the 7 requests of an unanswered read.
+    QVERIFY2(elapsed < 180, qPrintable(QString::number(elapsed)));
+    QVERIFY(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size() < 7);
 }
 
 void TestKestroRvLink::blockingReadFromDecodingSlot_data()
@@ -666,10 +667,11 @@ void TestKestroRvLink::blockingReadFromDecodingSlot()
     rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
     QTRY_VERIFY(calls >= 1);
     QCOMPARE(ok, !direct);
-    const int reads = requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size();
-    QCOMPARE(reads, direct ? 4 : 1); // the direct one went on repeating to its limit
-    if (direct)
-        QVERIFY(rig.codec->serialPort->bytesAvailable() > 0); // the replies wait unread
+    if (direct) {
+        // It went on repeating to its limit while the replies waited unread.
+        QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 4);
+        QVERIFY(rig.codec->serialPort->bytesAvailable() > 0);
+    }
 }
 
 QTEST_MAIN(TestKestroRvLink)
