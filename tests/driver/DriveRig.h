@@ -37,6 +37,12 @@ public:
     ~BasicDriveRig()
     {
         if (threaded_) {
+            // A wait of the drive's own may still run in the worker (a save window): the
+            // deletion would run inside it and pull the object from under its frame.
+            QElapsedTimer idle;
+            idle.start();
+            while (drive->busy && idle.elapsed() < 5000)
+                QThread::msleep(1);
             Drive* d = drive;
             CSerial_KestroRobots_protocol_RV* c = codec;
             QMetaObject::invokeMethod(codec, [d, c] { delete d; delete c; }, Qt::BlockingQueuedConnection);

@@ -96,6 +96,7 @@ private slots:
     void blockingReadAfterThreadQuit();
     void blockingReadFromDecodingSlot_data();
     void blockingReadFromDecodingSlot();
+    void rigTornDownDuringSaveWindow();
 };
 
 void TestKestroRvLink::linkStateRules()
@@ -672,6 +673,16 @@ void TestKestroRvLink::blockingReadFromDecodingSlot()
         QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 4);
         QVERIFY(rig.codec->serialPort->bytesAvailable() > 0);
     }
+}
+
+void TestKestroRvLink::rigTornDownDuringSaveWindow()
+{
+    // The worker rig must not delete the drive from inside one of its waits (caught by
+    // the sanitizer pass): its end comes while the save window is still open.
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    QMetaObject::invokeMethod(rig.drive, "savePara", Qt::QueuedConnection);
+    QTRY_VERIFY(rig.drive->busy);
 }
 
 QTEST_MAIN(TestKestroRvLink)
