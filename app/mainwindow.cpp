@@ -5,6 +5,7 @@
 #include "CKestro_RV.h"
 #include "CParaTable_Kst.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
+#include "CalibrationTransfer.h"
 #include "EventProcessingWait.h"
 #include "MotionTableLayout.h"
 #include "ProgramChartRecords.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
     SignatureConnection::connect(this, SIGNAL(setPeriod_Signal(int)),
                                  pacer, SLOT(setPeriod_slot(int)));
     SignatureConnection::connect(this, SIGNAL(stop_timer_Signal()), pacer, SLOT(stop()));
+    calibrationIni();
 
     // A queued connection copies its arguments: the type must be known before a sample
     // is queued.
@@ -525,14 +527,35 @@ void MainWindow::para_empty_Slot()
     QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("输入参数不能为空."));
 }
 
-// ---- calibration data files: come with the calibration file format ----
+// ---- calibration data files ----
+
+void MainWindow::calibrationIni()
+{
+    calibration = new CalibrationTransfer(this);
+    // Its pacer and drive commands leave as the main window's own signals.
+    connect(calibration, &CalibrationTransfer::stopPacer, this, &MainWindow::stop_timer_Signal);
+    connect(calibration, &CalibrationTransfer::setPacerPeriod, this, &MainWindow::setPeriod_Signal);
+    connect(calibration, &CalibrationTransfer::driveCommand, this, &MainWindow::ControlDrv_V0_Signal);
+    // Its register operations wait for the drive object's answer.
+    SignatureConnection::connect(calibration, SIGNAL(readBlock(int,int,int,int,bool*)),
+                                 drive, SLOT(operateRegister_block(int,int,int,int,bool*)),
+                                 Qt::BlockingQueuedConnection);
+    SignatureConnection::connect(calibration, SIGNAL(copyBlock(short,quint8*,short)),
+                                 drive, SLOT(GetRegisterValue(short,quint8*,short)),
+                                 Qt::BlockingQueuedConnection);
+    SignatureConnection::connect(calibration, SIGNAL(writeBlock(short,quint8*,short,int*)),
+                                 drive, SLOT(writeRegister(short,quint8*,short,int*)),
+                                 Qt::BlockingQueuedConnection);
+}
 
 void MainWindow::on_pushButton_readClibData_clicked()
 {
+    calibration->exportToFile();
 }
 
 void MainWindow::on_pushButton_loadClibData_clicked()
 {
+    calibration->importFromFile();
 }
 
 // ---- menus and languages ----

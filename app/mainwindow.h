@@ -12,6 +12,7 @@
 #include "AutoResizeOriginalData.h"
 
 class CChart_Kst;
+class CalibrationTransfer;
 class CKestro_RV;
 class CParaTable_Kst;
 class CSerial_KestroRobots_protocol_RV;
@@ -182,8 +183,11 @@ private:
     void switchLanguage(int language, const QString& fileName);
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
+    // The calibration export and import and their connections to the drive object.
+    void calibrationIni();
 
     enum class CloseState { Open, Closing, Closed };
     CloseState closeState = CloseState::Open;
     UserInputBlocker* inputBlocker = nullptr;
+    CalibrationTransfer* calibration = nullptr;
 };

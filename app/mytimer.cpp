@@ -5,7 +5,7 @@
 
 #include <QTimer>
 
-qint64 mytimer::s_reCall_ms = 0;
+std::atomic<qint64> mytimer::s_reCall_ms{0};
 
 mytimer::mytimer(QObject* parent)
     : QObject(parent)

@@ -40,7 +40,7 @@ public:
     std::atomic<qint16> cycleCount{0};   // read by the status loop in the GUI thread
 
     // Milliseconds accumulated since the slow poll last sent; one for the process.
-    static qint64 s_reCall_ms;
+    static std::atomic<qint64> s_reCall_ms;
 
 signals:
     void ControlDrv_V0_Signal(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val);

@@ -1,6 +1,7 @@
-# Suites of the program's start-up, threads, form, resizing, chart and table set-up and
-# shutdown, and of its small helpers.
-kst_add_program_test(tst_program_startup
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_startup.cpp)
-kst_add_program_test(tst_program_form
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_form.cpp)
+# Suites of the program's start-up, threads, form, resizing, chart and table set-up,
+# pacer timer and shutdown, and of its small helpers.
+foreach(suite tst_program_startup tst_program_form tst_program_resize tst_program_chart_table
+              tst_program_shutdown tst_program_pacer_timer tst_proportional_resizer
+              tst_signature_connection)
+  kst_add_program_test(${suite} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${suite}.cpp)
+endforeach()

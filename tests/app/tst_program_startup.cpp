@@ -28,6 +28,7 @@ private slots:
     void noSignatureConnectionFails();
     void strokeListAndStroke();
     void controlRanges();
+    void outputBoxAboveTheSliderRange();
     void threadsAndTimers();
     void initialMembers();
     void samplesReachTheChartAcrossThreads();
@@ -77,6 +78,22 @@ void TestProgramStartup::controlRanges()
     }
 }
 
+void TestProgramStartup::outputBoxAboveTheSliderRange()
+{
+    ProgramFixture f;
+    auto* box = f.widget<QSpinBox>("spinBox_Out_P");
+    auto* slider = f.widget<QSlider>("Slider_Out_P");
+    // Connected after the window's own connections, so each emission reaches the spy
+    // after the output handler: the order here is the order of the handler's calls.
+    QSignalSpy values(box, qOverload<int>(&QSpinBox::valueChanged));
+    box->setValue(1500);
+    QCOMPARE(values.count(), 2);
+    QCOMPARE(values.at(0).at(0).toInt(), 1000);
+    QCOMPARE(values.at(1).at(0).toInt(), 1500);
+    QCOMPARE(box->value(), 1000);
+    QCOMPARE(slider->value(), 1000);
+}
+
 void TestProgramStartup::threadsAndTimers()
 {
     ProgramFixture f;
@@ -95,9 +112,9 @@ void TestProgramStartup::threadsAndTimers()
     QCOMPARE(w->refreshTimer->interval(), 500);
     QCOMPARE(w->refreshTimer->timerType(), Qt::VeryCoarseTimer);
     QCOMPARE(w->refreshTimer->parent(), w);
-    // The pacer ticks in its own thread: before any port is open, the slow poll asks
-    // for the status now and then.
-    QVERIFY(f.waitUntil([&] { return w->pacer->s_reCall_ms > 0; }));
+    // The pacer ticks in its own thread and its requests reach the drive object in the
+    // device thread (which counts each as unanswered while no port is open).
+    QVERIFY(f.waitUntil([&] { return w->drive->missedReplies > 2000; }));
 }
 
 void TestProgramStartup::initialMembers()

@@ -1,0 +1,75 @@
+#pragma once
+// The calibration data file: 32 records of two signed 16-bit register values, the
+// register blocks that carry them over the line, the file's text and name, the check of
+// a file's first line and the all-or-nothing write of a new file.
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+#include "KestroRV_RegisterMap.h"
+
+class QDateTime;
+
+class CalibrationFile
+{
+public:
+    // A copy of the drive's register image, one byte per register address.
+    using Image = std::array<quint8, KestroRV::REG_IMAGE_SIZE>;
+
+    static constexpr int RECORD_COUNT = 32;
+
+    // Register of the first value of a record; the second value follows two bytes on.
+    static int recordRegister(int record);
+
+    // The four register blocks that carry the records, in the order they cross the line.
+    struct Block
+    {
+        int start;
+        int count;
+    };
+    static constexpr int BLOCK_COUNT = 4;
+    static const std::array<Block, BLOCK_COUNT>& blocks();
+
+    // The import also sets the drive's baud code to 2 (115200 baud once it restarts).
+    static constexpr int BAUD_REGISTER = KestroRV::REG_BAUD;
+    static constexpr quint8 IMPORT_BAUD_CODE = 2;
+
+    // "%1,%2;" and a carriage return.
+    static QByteArray recordText(qint16 first, qint16 second);
+    // The whole file: the 32 records from the image, back to back, with no line feed.
+    static QByteArray build(const Image& image);
+    // "yyyy-MM-dd-hh-mm-ss.txt" of the given local time.
+    static QString fileName(const QDateTime& localTime);
+
+    // The text up to and including the first line feed, or all of it.
+    static QByteArray firstLine(const QByteArray& content);
+
+    // Outcome of reading a first line.
+    struct Check
+    {
+        enum class Problem { None, RecordCount, FieldCount, BadValue };
+        Problem problem = Problem::None;
+        int record = -1;     // record at fault (0..31), -1 for the record count
+        int found = 0;       // records found (RecordCount) or fields found (FieldCount)
+        int field = -1;      // field at fault (BadValue): 0 first value, 1 second
+        QByteArray text;     // the field's text (BadValue), trimmed
+
+        bool ok() const { return problem == Problem::None; }
+    };
+
+    // Checks the whole line and only then stores its 32 records into `image` (each
+    // value's low 16 bits, low byte first); a line that fails leaves `image` untouched.
+    static Check read(const QByteArray& line, Image& image);
+    // What is wrong with a refused line, for the user.
+    static QString describe(const Check& check);
+
+    // Writes `content` as a new file in `folder`, named from `localTime`; a name that is
+    // taken gets "-1", "-2", ... before ".txt". All or nothing: on failure no file is
+    // left behind. Returns the path written, or an empty string.
+    static QString writeNew(const QString& folder, const QDateTime& localTime, const QByteArray& content);
+
+    // Names tried for one time stamp before giving up.
+    static constexpr int MAX_NAME_TRIES = 1000;
+};
