@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -33,11 +34,20 @@ int pollMaster(int fd, int timeoutMs)
     return ::poll(&p, 1, qBound(0, timeoutMs, kSliceMs));
 }
 
+// Asks the lock file QSerialPort would take, the way it does: a lock left by a process
+// that is gone is cleared (as QSerialPort would clear it), one held by a live process is not.
 bool lineLockedByAnother(const char* slaveName)
 {
-    for (const QString& file : PtyPair::serialPortLockFiles(QString::fromLocal8Bit(slaveName)))
-        if (QFileInfo::exists(file))
+    for (const QString& file : PtyPair::serialPortLockFiles(QString::fromLocal8Bit(slaveName))) {
+        if (!QFileInfo(QFileInfo(file).path()).isWritable())
+            continue;
+        QLockFile probe(file);
+        probe.setStaleLockTime(0); // only a dead holder makes a lock stale
+        if (!probe.tryLock(0))
             return true;
+        probe.unlock();
+        return false;
+    }
     return false;
 }
 
@@ -60,7 +70,7 @@ PtyPair::PtyPair()
     // Passed-over masters stay open until a free number turns up, so it is a new one.
     char name[128] = {};
     std::vector<int> lockedElsewhere;
-    for (int attempt = 0; attempt < 64; ++attempt) {
+    for (int attempt = 0; attempt < 256; ++attempt) {
         masterFd_ = openMaster(name, sizeof name);
         if (masterFd_ < 0 || !lineLockedByAnother(name))
             break;
