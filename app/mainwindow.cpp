@@ -7,6 +7,7 @@
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "CalibrationTransfer.h"
 #include "EventProcessingWait.h"
+#include "MotionPattern.h"
 #include "MotionTableLayout.h"
 #include "ProgramChartRecords.h"
 #include "ProgramLanguage.h"
@@ -403,56 +404,100 @@ void MainWindow::moveStyle_set(int index)
     MotionTableLayout::applyPattern(tableWidget_moveSet, index, sx);
 }
 
-// ---- motion patterns: come with the pacer's patterns ----
+// ---- motion patterns ----
 
 void MainWindow::move_Start()
 {
+    QTableWidget* t = tableWidget_moveSet;
+    const auto cell = [t](int column) {
+        const QTableWidgetItem* item = t->item(1, column);
+        return item ? item->text() : QString();
+    };
+    MotionPattern::TableRow row;
+    row.patternIndex = patternCombo->currentIndex();
+    row.max = cell(1);
+    row.min = cell(2);
+    row.interval = cell(3);
+    row.period = cell(4);
+    row.count = cell(5);
+    bool intervalRaised = false;
+    const MotionPattern settings = MotionPattern::fromTableRow(row, &intervalRaised);
+    if (intervalRaised)
+        t->item(1, 3)->setText(QString::number(MotionPattern::kMinIntervalMs));
+    // A running pattern is not stopped first: the new settings restart the count.
+    pacer->startPattern(settings);
+    patternRunning = 1;
 }
 
 void MainWindow::move_Stop()
 {
+    patternRunning = 0;
 }
 
-// ---- control panel: comes with the pacer's one-shot slot ----
+// ---- control panel ----
+// Motion commands wait in the pacer's one-shot slot, the latest one winning; the four
+// buttons below take the main window's own connection.
 
-void MainWindow::Slider_SetRVPos(int)
+void MainWindow::Slider_SetRVPos(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, MotionPattern::cut16(val));
 }
 
-void MainWindow::Slider_Out_P(int)
+void MainWindow::Slider_Out_P(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_PWM, MotionPattern::cut16(val));
 }
 
-void MainWindow::Slider_Out_N(int)
+void MainWindow::Slider_Out_N(int val)
 {
+    pacer->putOneShot(CKestro_RV::CMD_PWM, -MotionPattern::cut16(val));
 }
 
 void MainWindow::on_pushButton_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, ui->spinBox_Pos->value());
 }
 
 void MainWindow::on_bt_go0_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, 0);
 }
 
 void MainWindow::on_bt_go2000_clicked()
 {
+    pacer->putOneShot(CKestro_RV::CMD_POS, 2000);
 }
 
 void MainWindow::on_pushButton_EStop_clicked()
 {
+    patternRunning = 0;
+    // A motion command still waiting (the drive busy, say) must not follow the stop.
+    pacer->emptyOneShot();
+    sendButtonCommand(CKestro_RV::CMD_STOP);
 }
 
 void MainWindow::on_pushButton_ClearFault_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_CLEAR_FAULT);
 }
 
 void MainWindow::on_pushButton_rest_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_RESTORE);
 }
 
 void MainWindow::on_pushButton_0N_clicked()
 {
+    sendButtonCommand(CKestro_RV::CMD_FORCE_ZERO);
+}
+
+void MainWindow::sendButtonCommand(int code)
+{
+    if (codec->lastSerialError != 0)
+        return;
+    Sleep(20);
+    emit ControlDrv_V0_Signal(code, 0);
+    Sleep(20);
 }
 
 // The number in front of "mm"; the empty entry gives 0.

@@ -183,6 +183,8 @@ private:
     void switchLanguage(int language, const QString& fileName);
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
+    // A command button's own path to the drive object, while the port is free of errors.
+    void sendButtonCommand(int code);
     // The calibration export and import and their connections to the drive object.
     void calibrationIni();
 

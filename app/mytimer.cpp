@@ -5,8 +5,6 @@
 
 #include <QTimer>
 
-std::atomic<qint64> mytimer::s_reCall_ms{0};
-
 mytimer::mytimer(QObject* parent)
     : QObject(parent)
 {
@@ -23,22 +21,15 @@ mytimer::~mytimer()
 
 void mytimer::handleTimeout()
 {
-    CKestro_RV* drive = owner ? owner->drive : nullptr;
-    if (!drive)
-        return;
-    // Slow poll while the drive may not be operated.
-    if (!drive->isAllowedToOperate()) {
-        if (1000 / period < s_reCall_ms) {
-            s_reCall_ms = 0;
-            emit ControlDrv_V0_Signal(CKestro_RV::CMD_STATUS, 0);
-        } else {
-            s_reCall_ms += period;
-        }
+    PacerCore::Owner view;
+    if (owner && owner->drive) {
+        CKestro_RV* drive = owner->drive;
+        view.allowedToOperate = [drive] { return drive->isAllowedToOperate(); };
+        view.patternRunning = &owner->patternRunning;
     }
-    if (!drive->isAllowedToOperate())
-        return;
-    // ---- one-shot slot and pattern steps: come with the control panel and patterns ----
-    emit ControlDrv_V0_Signal(CKestro_RV::CMD_STATUS, 0);
+    // Emitted after the tick's decision, outside the hand-over lock.
+    for (const Command& c : tick(view, period))
+        emit ControlDrv_V0_Signal(c.cmd, c.val);
 }
 
 void mytimer::setPeriod_slot(int P_ms)

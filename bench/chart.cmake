@@ -2,8 +2,9 @@
 kst_add_bench(bench_chart_feed
   LIBS baseClass_Kestro_64_release Qt5::Test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/chart/bench_chart_feed.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
           ${CMAKE_SOURCE_DIR}/tests/chart/ProgramChart.h
           ${CMAKE_SOURCE_DIR}/tests/chart/ProgramChart.cpp
           ${CMAKE_SOURCE_DIR}/app/ProgramChartRecords.h
           ${CMAKE_SOURCE_DIR}/app/ProgramChartRecords.cpp)
-target_include_directories(bench_chart_feed PRIVATE ${CMAKE_SOURCE_DIR}/tests/chart ${CMAKE_SOURCE_DIR}/app)
+target_include_directories(bench_chart_feed PRIVATE ${CMAKE_SOURCE_DIR}/tests/chart ${CMAKE_SOURCE_DIR}/app ${CMAKE_CURRENT_LIST_DIR}/support)

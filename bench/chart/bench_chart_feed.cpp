@@ -6,11 +6,10 @@
 
 #include "CChart_Kst.h"
 #include "ChartView.h"
+#include "PaintCounter.h"
 #include "ProgramChart.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QTest>
 #include <QtCharts/QLineSeries>
@@ -22,19 +21,6 @@ namespace {
 
 constexpr int kSamplesPerSecond = 100;
 constexpr qint64 kStepMs = 1000 / kSamplesPerSecond;
-
-// Counts the paints of the chart view.
-class PaintCounter : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-    qint64 paints = 0;
-};
 
 // Feeds one sample the way the drive object's status replies arrive, then lets the event
 // loop run (so a refresh is painted before the next sample).
@@ -163,16 +149,3 @@ void BM_ChartFeedHour(benchmark::State& state)
 BENCHMARK(BM_ChartFeedHour)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

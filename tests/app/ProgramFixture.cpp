@@ -3,10 +3,13 @@
 #include "CKestro_RV.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "mainwindow.h"
+#include "mytimer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QTest>
+
+#include <algorithm>
 
 ProgramFixture::ProgramFixture()
     : ProgramFixture(Options())
@@ -64,11 +67,54 @@ int ProgramFixture::statusRequestCount() const
 {
     int n = 0;
     for (const SimulatedRequest& r : sim->requests()) {
-        if (r.cmd == CKestro_RV::FRAME_CMD_CONTROL && r.data.size() == 1
-            && quint8(r.data.at(0)) == CKestro_RV::OP_STATUS)
+        if (controlOpcode(r) == CKestro_RV::OP_STATUS)
             ++n;
     }
     return n;
+}
+
+QList<SimulatedRequest> ProgramFixture::requestsOf(int frameCmd) const
+{
+    QList<SimulatedRequest> out;
+    for (const SimulatedRequest& r : sim->requests()) {
+        if (r.cmd == frameCmd)
+            out.append(r);
+    }
+    return out;
+}
+
+bool ProgramFixture::waitForRequest(const std::function<bool(const SimulatedRequest&)>& match,
+                                    int timeoutMs)
+{
+    SimulatedDrive* d = sim.get();
+    return waitUntil([d, &match] {
+        const QList<SimulatedRequest> log = d->requests();
+        return std::any_of(log.begin(), log.end(), match);
+    }, timeoutMs);
+}
+
+int ProgramFixture::controlOpcode(const SimulatedRequest& r)
+{
+    if (r.cmd != CKestro_RV::FRAME_CMD_CONTROL || r.data.size() != 1)
+        return -1;
+    return quint8(r.data.at(0));
+}
+
+qint16 ProgramFixture::wordOf(const SimulatedRequest& r)
+{
+    if (r.data.size() < 2)
+        return 0;
+    return static_cast<qint16>(quint8(r.data.at(0)) | (quint8(r.data.at(1)) << 8));
+}
+
+void ProgramFixture::holdPacer()
+{
+    QMetaObject::invokeMethod(window->pacer, "stop", Qt::BlockingQueuedConnection);
+}
+
+void ProgramFixture::resumePacer()
+{
+    QMetaObject::invokeMethod(window->pacer, "start", Qt::BlockingQueuedConnection);
 }
 
 void ProgramFixture::closeWindow()

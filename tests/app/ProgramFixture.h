@@ -49,6 +49,21 @@ public:
     bool waitForRequests(int count, int timeoutMs = kWaitMs);
     // Status requests (control frames asking for the status) the drive logged.
     int statusRequestCount() const;
+    // Requests with this frame command byte the drive logged (0x21 positions, 0x22 servo
+    // set-points, 0x2F outputs, 0x04 control frames, ...).
+    QList<SimulatedRequest> requestsOf(int frameCmd) const;
+    // Waits until the drive logged a request for which `match` holds.
+    bool waitForRequest(const std::function<bool(const SimulatedRequest&)>& match,
+                        int timeoutMs = kWaitMs);
+    // The opcode of a control request; -1 for any other request.
+    static int controlOpcode(const SimulatedRequest& r);
+    // The signed 16-bit value a set-point or register write carries (first two data bytes).
+    static qint16 wordOf(const SimulatedRequest& r);
+
+    // Holds the pacer's ticks and lets them go on (blocking calls into the pacer thread),
+    // so that what a tick sends can be set up between two ticks.
+    void holdPacer();
+    void resumePacer();
 
     // The user's close: runs the whole close sequence, then the window is hidden.
     void closeWindow();

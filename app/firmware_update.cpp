@@ -1,0 +1,276 @@
+#include "firmware_update.h"
+
+#include "ui_firmware_update.h"
+
+#include "EventProcessingWait.h"
+#include "SignatureConnection.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+constexpr quint8 kHead = 0xAA;
+constexpr quint8 kSecond = 0x55;
+constexpr quint8 kAccepted = 0x01;
+constexpr quint8 kRefused = 0xFF;
+constexpr int kEndMarkerBytes = 4;
+
+const char* const kErrorTitle = "Error Message";
+}
+
+Firmware_update::Firmware_update(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::Firmware_update)
+{
+    ui->setupUi(this);
+    serial = new QSerialPort(this);
+
+    startPause = new QTimer(this);
+    startPause->setSingleShot(true);
+    startPause->setTimerType(Qt::PreciseTimer);
+    startPause->setInterval(kStartPauseMs);
+    connect(startPause, &QTimer::timeout, this, &Firmware_update::timerTransDate);
+
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports)
+        ui->comboBox_com->addItem(info.portName());
+    if (ui->comboBox_com->count() > 0)
+        ui->comboBox_com->setCurrentIndex(0);
+
+    SignatureConnection::connect(serial, SIGNAL(readyRead()), this, SLOT(ParseData_Slot()));
+}
+
+Firmware_update::~Firmware_update()
+{
+    if (serial->isOpen())
+        serial->close();
+    delete ui;
+}
+
+void Firmware_update::Sleep(int ms)
+{
+    EventProcessingWait::waitFor(ms);
+}
+
+void Firmware_update::setStatus(const QString& text)
+{
+    ui->label_Status->setText(text);
+}
+
+void Firmware_update::clearRecord()
+{
+    std::fill(std::begin(data), std::end(data), 0);
+}
+
+void Firmware_update::resetTransfer()
+{
+    startPause->stop();
+    transferActive = false;
+    sentBytes = 0;
+    rec_i = 0;
+    clearRecord();
+}
+
+void Firmware_update::on_Button_openCom_clicked()
+{
+    if (serial->isOpen())
+        serial->close();
+    // Whatever was half received or under way belonged to the line as it was.
+    resetTransfer();
+    serial->setPortName(ui->comboBox_com->currentText());
+    if (!serial->open(QIODevice::ReadWrite))
+        return;
+    serial->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+    serial->setDataBits(QSerialPort::Data8);
+    serial->setFlowControl(QSerialPort::NoFlowControl);
+    serial->setParity(QSerialPort::NoParity);
+    serial->setStopBits(QSerialPort::OneStop);
+}
+
+void Firmware_update::on_Button_OpenFile_clicked()
+{
+    OpenFile_Slot();
+}
+
+void Firmware_update::on_comboBox_com_currentIndexChanged(QString)
+{
+}
+
+void Firmware_update::dropImage()
+{
+    image.clear();
+    fileSize = 0;
+}
+
+bool Firmware_update::refuseImage(FirmwareImage::SizeCheck check)
+{
+    if (check == FirmwareImage::SizeCheck::Ok)
+        return false;
+    dropImage();
+    setStatus(QString());
+    const QString text = check == FirmwareImage::SizeCheck::Empty
+                             ? QStringLiteral("The File Is Empty")
+                             : QStringLiteral("The File Is Larger Than %1 Bytes").arg(FirmwareImage::kMaxImageBytes);
+    QMessageBox::information(this, QString::fromLatin1(kErrorTitle), text);
+    return true;
+}
+
+void Firmware_update::OpenFile_Slot()
+{
+    fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QDir::currentPath());
+    ui->filePathLineEdit->setText(fileName);
+    if (fileName.isEmpty()) {
+        dropImage();
+        QMessageBox::information(this, QString::fromLatin1(kErrorTitle), QStringLiteral("Please Select a Text File"));
+        return;
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        dropImage();
+        QMessageBox::information(this, QString::fromLatin1(kErrorTitle),
+                                 QStringLiteral("File Open Error") + file.errorString());
+        return;
+    }
+    if (refuseImage(FirmwareImage::checkSize(file.size())))
+        return;
+
+    setStatus(tr("准备读取数据"));
+    FirmwareImage chosen;
+    if (refuseImage(chosen.read(file)))
+        return;
+    file.close();
+    image = chosen;
+    fileSize = image.size();
+    setStatus(tr("读取数据完毕"));
+
+    const QString view = FirmwareImage::hexView(image.bytes());
+    setStatus(tr("准备显示"));
+    ui->fileViewPlainTextEdit->insertPlainText(view);
+    setStatus(tr("显示完毕"));
+}
+
+void Firmware_update::ParseData_Slot()
+{
+    if (serial->error() != QSerialPort::NoError)
+        return;
+    const QByteArray bytes = serial->readAll();
+    if (bytes.isEmpty())
+        return;
+
+    for (const char c : bytes) {
+        const auto b = static_cast<quint8>(c);
+        switch (rec_i) {
+        case 0:
+            if (b == kHead) {
+                data[0] = b;
+                rec_i = 1;
+            }
+            break;
+        case 1:
+            if (b == kSecond) {
+                data[1] = b;
+                rec_i = 2;
+            } else if (b == kHead) {
+                data[1] = b;
+                rec_i = 0;
+            } else {
+                clearRecord();
+                rec_i = 0;
+            }
+            break;
+        case 2:
+            if (b == kAccepted || b == kRefused) {
+                data[2] = b;
+                rec_i = 3;
+            } else {
+                clearRecord();
+                rec_i = 0;
+            }
+            break;
+        default:
+            if (b == kHead)
+                data[3] = b;
+            else
+                clearRecord();
+            rec_i = 0;
+            break;
+        }
+    }
+
+    const bool start = data[0] == kHead && data[1] == kHead;
+    const bool reply = data[0] == kHead && data[1] == kSecond && data[3] == kHead;
+    const bool refusal = reply && data[2] == kRefused;
+    const bool acceptance = reply && data[2] == kAccepted;
+    if (!start && !refusal && !acceptance)
+        return;
+    clearRecord();
+    rec_i = 0;
+    if (start) {
+        onStartRequest();
+        return;
+    }
+    // Only a block that went out can be answered: not before a start request, nor while
+    // block 0 waits for the pause to end.
+    if (!transferActive || startPause->isActive())
+        return;
+    if (acceptance && sentBytes < transferImage.size())
+        sentBytes += FirmwareImage::kBlockDataBytes;
+    timerTransDate();
+}
+
+void Firmware_update::onStartRequest()
+{
+    if (image.isEmpty()) {
+        // Answering would tell the boot loader an empty transfer is complete.
+        resetTransfer();
+        setStatus(QStringLiteral("未选择文件，请先选择固件文件"));
+        return;
+    }
+    transferImage = image;
+    transferActive = true;
+    sentBytes = 0;
+    startReply[0] = char(kHead);
+    startReply[1] = char(kSecond);
+    startReply[2] = char(kHead);
+    startReply[3] = char(kSecond);
+    serial->write(startReply, sizeof startReply);
+    // A start request during the pause restarts it: block 0 follows the last reply.
+    startPause->start();
+}
+
+void Firmware_update::writeSendBuffer(int count)
+{
+    serial->write(sendBuffer, count);
+}
+
+void Firmware_update::timerTransDate()
+{
+    if (!transferActive || transferImage.isEmpty())
+        return;
+    if (sentBytes >= transferImage.size()) {
+        setStatus(QStringLiteral("数据已全部发送完成"));
+        std::fill(sendBuffer, sendBuffer + kEndMarkerBytes, char(kHead));
+        writeSendBuffer(kEndMarkerBytes);
+        return;
+    }
+    transferImage.fillBlock(sentBytes, sendBuffer);
+    writeSendBuffer(FirmwareImage::kBlockBytes);
+    setStatus(QStringLiteral("正在发送数据....总共%1，已发送%2...").arg(transferImage.size()).arg(sentBytes));
+}
+
+void Firmware_update::closeEvent(QCloseEvent* event)
+{
+    resetTransfer();
+    serial->close();
+    event->accept();
+}

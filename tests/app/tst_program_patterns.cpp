@@ -1,0 +1,248 @@
+// Motion patterns run by the program against the simulated drive on the pty: the
+// table's row read by the start, the set-points on the wire and the rod following them,
+// and a blocking parameter read while a pattern runs.
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "CKestro_RV.h"
+#include "CParaTable_Kst.h"
+#include "MotionTableRow.h"
+#include "ProgramFixture.h"
+#include "mainwindow.h"
+#include "mytimer.h"
+
+class TestProgramPatterns : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startReadsTheTable_data();
+    void startReadsTheTable();
+    void secondStartRestartsAndStopEnds();
+    void triangleOnTheWire();
+    void reciprocatingOnTheWire();
+    void parameterReadWhileAPatternRuns();
+
+private:
+    void fill(const MotionPattern::TableRow& row);
+    void openLine();
+
+    std::unique_ptr<ProgramFixture> f;
+};
+
+void TestProgramPatterns::init()
+{
+    f = std::make_unique<ProgramFixture>();
+}
+
+void TestProgramPatterns::cleanup()
+{
+    f.reset();
+}
+
+void TestProgramPatterns::fill(const MotionPattern::TableRow& row)
+{
+    QTableWidget* t = f->window->tableWidget_moveSet;
+    f->window->patternCombo->setCurrentIndex(row.patternIndex);
+    const QString cells[5] = {row.max, row.min, row.interval, row.period, row.count};
+    for (int c = 0; c < 5; ++c)
+        t->item(1, c + 1)->setText(cells[c]);
+}
+
+void TestProgramPatterns::openLine()
+{
+    QVERIFY(f->openLine());
+    QVERIFY(f->waitUntilOperable());
+}
+
+void TestProgramPatterns::startReadsTheTable_data()
+{
+    QTest::addColumn<MotionPattern::TableRow>("row");
+    QTest::addColumn<QString>("intervalCell");   // after the start
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<float>("posA");
+    QTest::addColumn<float>("posB");
+    QTest::addColumn<int>("intervalMs");
+    QTest::addColumn<float>("waveTime");
+    QTest::addColumn<int>("cyclesWanted");
+
+    QTest::newRow("reciprocating, columns in order")
+        << tableRow(0, "1800", "200", "1500", "4000", "7") << "1500" << 0 << 200.f << 1800.f << 1500 << 4.f << 7;
+    QTest::newRow("triangle, interval 50 shows 100")
+        << tableRow(1, "2000", "0", "50", "5000", "20") << "100" << 1 << 0.f << 2000.f << 100 << 5.f << 20;
+    QTest::newRow("sine, interval text shows 100")
+        << tableRow(2, "2000", "0", "abc", "5000", "3") << "100" << 2 << 1000.f << 1000.f << 100 << 5.f << 3;
+    QTest::newRow("parabola: wave part 2a + c")
+        << tableRow(3, "2000", "0", "2000", "5000", "1") << "2000" << 3 << 0.f << 2000.f << 2000 << 12.f << 1;
+    QTest::newRow("max 40000 is -25536")
+        << tableRow(0, "40000", "0", "2000", "5000", "20") << "2000" << 0 << 0.f << -25536.f << 2000 << 5.f << 20;
+}
+
+void TestProgramPatterns::startReadsTheTable()
+{
+    QFETCH(MotionPattern::TableRow, row);
+
+    fill(row);
+    f->window->startButton->click();
+    QCOMPARE(int(f->window->patternRunning), 1);
+    QTEST(f->window->tableWidget_moveSet->item(1, 3)->text(), "intervalCell");
+    const mytimer* p = f->window->pacer;
+    QTEST(int(p->pattern), "pattern");
+    QTEST(p->posA, "posA");
+    QTEST(p->posB, "posB");
+    QTEST(p->intervalMs, "intervalMs");
+    QTEST(p->waveTime, "waveTime");
+    QTEST(p->cyclesWanted, "cyclesWanted");
+    QCOMPARE(int(p->cycleCount), 1);
+}
+
+void TestProgramPatterns::secondStartRestartsAndStopEnds()
+{
+    openLine();
+    fill(tableRow(1, "2000", "0", "100", "1000", "20"));
+    f->window->startButton->click();
+    QVERIFY(f->waitUntil([this] { return f->window->pacer->cycleCount >= 2; }));
+    // A start while running takes the new row and counts from 1; nothing stops first.
+    fill(tableRow(2, "1500", "500", "100", "1000", "20"));
+    f->window->startButton->click();
+    QCOMPARE(int(f->window->patternRunning), 1);
+    QCOMPARE(int(f->window->pacer->cycleCount), 1);
+    QCOMPARE(int(f->window->pacer->pattern), 2);
+
+    f->window->stopButton->click();
+    QCOMPARE(int(f->window->patternRunning), 0);
+    // Set-points already on their way may still arrive; nothing new is sent.
+    f->settle(300);
+    f->sim->clearLog();
+    QVERIFY(f->waitUntil([this] { return f->statusRequestCount() >= 10; }));
+    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
+}
+
+void TestProgramPatterns::triangleOnTheWire()
+{
+    openLine();
+    f->sim->clearLog();
+    // Two cycles of 3 s up and down and 100 ms of rest.
+    fill(tableRow(1, "2000", "0", "100", "3000", "2"));
+    f->window->startButton->click();
+    int highestRod = 0;
+    QVERIFY(f->waitUntil([&] {
+        highestRod = qMax(highestRod, f->sim->position());
+        return f->window->patternRunning == 0;
+    }));
+    QCOMPARE(int(f->window->pacer->cycleCount), 2);
+    f->settle(300);
+
+    const QList<SimulatedRequest> log = f->sim->requests();
+    QList<int> points;
+    for (int i = 0; i < log.size(); ++i) {
+        if (log[i].cmd != CKestro_RV::FRAME_CMD_SERVO)
+            continue;
+        QCOMPARE(log[i].reg, 55);
+        points.append(ProgramFixture::wordOf(log[i]));
+        // Each set-point is followed by a status request.
+        QVERIFY(i + 1 < log.size());
+        QCOMPARE(ProgramFixture::controlOpcode(log[i + 1]), int(CKestro_RV::OP_STATUS));
+    }
+    QVERIFY2(points.size() >= 100, qPrintable(QString::number(points.size())));
+    // Up, down, up, down: three turns, within the table's range.
+    int turns = 0;
+    int direction = 0;
+    for (int i = 1; i < points.size(); ++i) {
+        QVERIFY(points[i] >= 0 && points[i] <= 2000);
+        const int d = points[i] > points[i - 1] ? 1 : points[i] < points[i - 1] ? -1 : 0;
+        if (d != 0 && direction != 0 && d != direction)
+            ++turns;
+        if (d != 0)
+            direction = d;
+    }
+    QCOMPARE(turns, 3);
+    QVERIFY(*std::max_element(points.begin(), points.end()) >= 1900);
+    // Bounds allow for late ticks on a busy machine (1333 units/s).
+    QVERIFY2(points.first() <= 200, qPrintable(QString::number(points.first())));
+    QVERIFY2(points.last() <= 200, qPrintable(QString::number(points.last())));
+    // The simulated rod followed the set-points up and back.
+    QVERIFY2(highestRod >= 1500, qPrintable(QString::number(highestRod)));
+    QVERIFY(qAbs(f->sim->position() - points.last()) <= 50);
+}
+
+void TestProgramPatterns::reciprocatingOnTheWire()
+{
+    openLine();
+    f->sim->clearLog();
+    fill(tableRow(0, "1600", "400", "300", "5000", "3"));
+    f->window->startButton->click();
+    QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
+    f->settle(200);
+
+    QList<int> positions;
+    for (const SimulatedRequest& r : f->requestsOf(CKestro_RV::FRAME_CMD_POS))
+        positions.append(ProgramFixture::wordOf(r));
+    // Each of the three cycles goes to posB (one or more ticks near 300 ms), then posA once.
+    QCOMPARE(positions.count(400), 3);
+    QCOMPARE(positions.last(), 400);
+    int cycle = 0;
+    int highs = 0;
+    for (int v : positions) {
+        if (v == 1600) {
+            ++highs;
+        } else {
+            QCOMPARE(v, 400);
+            QVERIFY2(highs >= 1, qPrintable(QString("cycle %1 never went to 1600").arg(cycle + 1)));
+            highs = 0;
+            ++cycle;
+        }
+    }
+    QVERIFY(f->waitUntil([this] { return qAbs(f->sim->position() - 400) <= 5; }));
+}
+
+void TestProgramPatterns::parameterReadWhileAPatternRuns()
+{
+    openLine();
+    f->window->patternCombo->setCurrentIndex(1);
+    f->window->startButton->click();
+    QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+    f->sim->clearLog();
+
+    // The table's read: blocking reads in the device thread while the pacer ticks.
+    f->window->paraTable->on_pushButton_read_clicked_SLot();
+    QCOMPARE(f->answerer.messageBoxCount(), 0);
+
+    const QByteArray image(reinterpret_cast<const char*>(f->window->drive->registerImage), 256);
+    const QByteArray sim = f->sim->registers();
+    const int blocks[][2] = {{2, 2}, {4, 2}, {6, 6}, {12, 2}, {24, 10}, {49, 2},
+                             {67, 4}, {80, 2}, {88, 6}, {96, 4}, {100, 2}};
+    for (const auto& b : blocks)
+        QVERIFY2(image.mid(b[0], b[1]) == sim.mid(b[0], b[1]), qPrintable(QString("register %1").arg(b[0])));
+    QTRY_COMPARE_WITH_TIMEOUT(f->window->paraTable->p_tableWidget->item(0, 1)->text(), QStringLiteral("1"),
+                              ProgramFixture::kWaitMs);
+
+    // While the reads ran the pacer kept to its slow poll.
+    const QList<SimulatedRequest> log = f->sim->requests();
+    qint64 firstRead = -1;
+    qint64 lastRead = -1;
+    for (const SimulatedRequest& r : log) {
+        if (r.cmd == CKestro_RV::FRAME_CMD_READ) {
+            if (firstRead < 0)
+                firstRead = r.timeMs;
+            lastRead = r.timeMs;
+        }
+    }
+    QVERIFY(firstRead >= 0);
+    for (const SimulatedRequest& r : log)
+        QVERIFY(r.cmd != CKestro_RV::FRAME_CMD_SERVO || r.timeMs < firstRead || r.timeMs > lastRead);
+    // ... and the pattern goes on afterwards.
+    f->sim->clearLog();
+    QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+}
+
+QTEST_MAIN(TestProgramPatterns)
+#include "tst_program_patterns.moc"

@@ -1,0 +1,28 @@
+#include "MessageCounter.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<int> g_count{0};
+
+void countMessage(QtMsgType, const QMessageLogContext&, const QString&)
+{
+    ++g_count;
+}
+}
+
+MessageCounter::MessageCounter()
+{
+    g_count = 0;
+    m_previous = qInstallMessageHandler(countMessage);
+}
+
+MessageCounter::~MessageCounter()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+int MessageCounter::count() const
+{
+    return g_count.load();
+}
