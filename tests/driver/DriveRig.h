@@ -63,6 +63,8 @@ public:
     {
         const QString para = pty.slavePath() + QLatin1Char(',') + QString::number(baud);
         QMetaObject::invokeMethod(codec, "Connect", call(), Q_ARG(QString, para));
+        if (!codec->connected && codec->serialPort)
+            qWarning("%s does not open: %s", qPrintable(pty.slavePath()), qPrintable(codec->serialPort->errorString()));
         return codec->connected;
     }
 
