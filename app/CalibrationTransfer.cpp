@@ -9,6 +9,7 @@
 
 #include "CKestro_RV.h"
 #include "EventProcessingWait.h"
+#include "RegisterResult.h"
 
 namespace {
 // Holds the running flag for the length of one operation.
@@ -134,14 +135,14 @@ QString CalibrationTransfer::writeToDrive(CalibrationFile::Image& image)
 
 QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start, int count)
 {
-    int result = CKestro_RV::REG_RESULT_NO_LINK;
+    int result = REG_RESULT_NO_LINK;
     emit writeBlock(static_cast<short>(start), image.data() + start, static_cast<short>(count), &result);
-    if (result == CKestro_RV::REG_RESULT_OK)
+    if (result == REG_RESULT_OK)
         return QString();
     const QString registers = count == 1 ? QStringLiteral("register %1").arg(start)
                                          : QStringLiteral("registers %1 to %2").arg(start).arg(start + count - 1);
-    const QString reason = result == CKestro_RV::REG_RESULT_NO_LINK ? QStringLiteral("the drive is not connected")
-                                                                    : QStringLiteral("the drive did not acknowledge it");
+    const QString reason = result == REG_RESULT_NO_LINK ? QStringLiteral("the drive is not connected")
+                                                        : QStringLiteral("the drive did not acknowledge it");
     return QStringLiteral("The calibration data could not be written to the drive: the write of %1 failed (%2). "
                           "Nothing was saved in the drive.")
         .arg(registers, reason);

@@ -61,6 +61,19 @@ QList<QWidget*> ProportionalResizer::liveWidgets(const AutoResizeMap& map)
     return widgets;
 }
 
+void ProportionalResizer::scaleFonts(const QSize& present, int formWidth, int formHeight,
+                                     const AutoResizeMap& map, double& fontScale,
+                                     const std::function<void(QWidget*, int)>& fontAutoResize)
+{
+    double sx = 1;
+    double sy = 1;
+    if (!factors(present, formWidth, formHeight, sx, sy))
+        return;
+    fontScale = qMin(sx, sy);
+    for (QWidget* w : liveWidgets(map))
+        fontAutoResize(w, kFontPixels);
+}
+
 int ProportionalResizer::fontPixels(int size, double fontScale)
 {
     if (size <= 0)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSize>
 
+#include <functional>
+
 #include "AutoResizeOriginalData.h"
 
 class QObject;
@@ -14,6 +16,9 @@ class QWidget;
 class ProportionalResizer
 {
 public:
+    // Pixel size that every recorded font gets at the built size.
+    static constexpr int kFontPixels = 12;
+
     // Records owner's present size and every descendant widget (Qt's child order,
     // recursively); children of a layout whose parent widget's object name contains
     // "widget" are left to that layout.
@@ -39,6 +44,14 @@ public:
 
     // Pixel size of a font of `size` scaled by fontScale; 0 or less means "leave it".
     static int fontPixels(int size, double fontScale);
+
+    // The font scaling of a window (its doAutoResize): fontScale := the smaller factor of
+    // the present size against the built size, then fontAutoResize(w, kFontPixels) for
+    // every recorded widget still alive, in key order. Nothing while nothing has been
+    // recorded.
+    static void scaleFonts(const QSize& present, int formWidth, int formHeight,
+                           const AutoResizeMap& map, double& fontScale,
+                           const std::function<void(QWidget*, int)>& fontAutoResize);
 
     // w's present font with the pixel size int(size x fontScale); nothing when size is
     // 0 or less or the scaled size is below one pixel.

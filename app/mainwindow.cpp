@@ -6,6 +6,7 @@
 #include "CParaTable_Kst.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "CalibrationTransfer.h"
+#include "DeviceListEntries.h"
 #include "EventProcessingWait.h"
 #include "MotionPattern.h"
 #include "MotionTableLayout.h"
@@ -14,6 +15,7 @@
 #include "ProgramParaTableRecords.h"
 #include "ProportionalResizer.h"
 #include "SignatureConnection.h"
+#include "StatusTexts.h"
 #include "UserInputBlocker.h"
 #include "help.h"
 #include "mytimer.h"
@@ -36,7 +38,6 @@
 namespace {
 
 const int kRefreshMs = 500;
-const int kBaseFontPixels = 12;
 const char* const kTableButtonStyle =
     "QPushButton{min-width:1px; max-width:200px;min-height:1px; max-height:200px;}";
 
@@ -345,13 +346,8 @@ void MainWindow::resizeEvent(QResizeEvent*)
 
 void MainWindow::doAutoResize()
 {
-    double sx = 1;
-    double sy = 1;
-    if (!ProportionalResizer::factors(size(), formWidth, formHeight, sx, sy))
-        return;
-    fontScale = qMin(sx, sy);
-    for (QWidget* w : ProportionalResizer::liveWidgets(autoResizeMap))
-        fontAutoResize(w, kBaseFontPixels);
+    ProportionalResizer::scaleFonts(size(), formWidth, formHeight, autoResizeMap, fontScale,
+                                    [this](QWidget* w, int px) { fontAutoResize(w, px); });
 }
 
 void MainWindow::fontAutoResize(QWidget* w, int size)
@@ -507,7 +503,15 @@ void MainWindow::on_comboBox_strockSelect_currentIndexChanged(const QString& arg
     drive->strokeMm = end > 0 ? arg1.left(end).toDouble() : 0.0;
 }
 
-// ---- status loop and device list: come with the status bar texts and the searches ----
+// ---- status loop and device list ----
+
+namespace {
+// Cell of the motion table that shows the pacer's cycle count.
+constexpr int kCycleCountRow = 1;
+constexpr int kCycleCountColumn = 6;
+// Time limit of the link test a click on the device list runs.
+constexpr int kClickLinkTestMs = 100;
+}
 
 void MainWindow::handleTimeout()
 {
@@ -516,26 +520,83 @@ void MainWindow::handleTimeout()
 
 void MainWindow::SerialDiagnosisDisplay()
 {
+    static int count_showLinkInfo = 0;
+    const QString driveText = StatusTexts::driveText(drive->temperature, drive->faultBits);
+    tableWidget_moveSet->item(kCycleCountRow, kCycleCountColumn)->setText(QString::number(pacer->cycleCount));
+    if (drive->isAllowedToOperate() && StatusTexts::speedMeasured(drive->extendSpeed, drive->extendCurrent))
+        statusInfo->setText(StatusTexts::speedText(drive->extendSpeed, drive->extendCurrent,
+                                                   drive->retractSpeed, drive->retractCurrent));
+    if (count_showLinkInfo < 2) {
+        ++count_showLinkInfo;
+        return;
+    }
+    count_showLinkInfo = 0;
+    if (drive->isAllowedToOperate()) {
+        const int id = drive->deviceId;
+        if (searchesRunning == 0)
+            listview_setCurrentDeviceID(id);
+        statusDrive->setText(driveText);
+        statusPort->setText(StatusTexts::portText(codec->GetPortComName(), codec->baudRate, id));
+    }
+    statusLink->setText(StatusTexts::linkText(codec->lastSerialError, drive->missedReplies));
+    if (const std::optional<QString> error = StatusTexts::errorText(codec->lastSerialError))
+        statusError->setText(*error);
 }
 
-void MainWindow::listview_addItem(int)
+void MainWindow::listview_addItem(int ID)
 {
+    deviceModel->appendRow(DeviceListEntries::newEntry(ID));
 }
 
 void MainWindow::listview_clear()
 {
+    deviceModel->removeRows(0, deviceModel->rowCount());
 }
 
-void MainWindow::listview_Highlight(int)
+void MainWindow::listview_Highlight(int index)
 {
+    DeviceListEntries::highlight(deviceModel, index);
+    currentRow = index;
 }
 
-void MainWindow::listview_setCurrentDeviceID(int)
+void MainWindow::listview_setCurrentDeviceID(int ID)
 {
+    // An entry for the drive in use is marked, never duplicated; another drive's entry is
+    // never overwritten with it.
+    const int existing = DeviceListEntries::rowOfId(deviceModel, ID);
+    if (existing >= 0) {
+        listview_Highlight(existing);
+        return;
+    }
+    if (currentRow < 0 || currentRow >= deviceModel->rowCount())
+        return;
+    deviceModel->removeRow(currentRow);
+    deviceModel->insertRow(currentRow, DeviceListEntries::newEntry(ID));
+    listview_Highlight(currentRow);
 }
 
-void MainWindow::listview_showClick(QModelIndex)
+void MainWindow::listview_showClick(QModelIndex index)
 {
+    const int row = index.row();
+    listview_Highlight(row);
+    const int id = DeviceListEntries::idOfText(index.data().toString());
+    holdCommandsForThisDrive();
+    drive->SetSearchID(id);
+    codec->connected = true;
+    bool ok = false;
+    emit test_comm(kClickLinkTestMs, &ok);
+    currentRow = row;
+}
+
+void MainWindow::holdCommandsForThisDrive()
+{
+    // Set-points meant for the drive in use must not reach the newly chosen one: stop the
+    // pattern, empty the one-shot slot, let a tick in progress end and the commands
+    // already queued for the drive object go out before it is readdressed.
+    move_Stop();
+    pacer->emptyOneShot();
+    QMetaObject::invokeMethod(pacer, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
 }
 
 // ---- parameter operation results ----

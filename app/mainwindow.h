@@ -76,6 +76,7 @@ public:
     QLabel* statusDrive = nullptr;    // temperature and faults
     QStandardItemModel* deviceModel = nullptr;
     int currentRow = 0;               // row of the drive in use
+    int searchesRunning = 0;          // search dialogs at work: the loop leaves the list alone
 
     // ---- menus of the current build and the newest window of each kind ----
     QMenu* connectMenu = nullptr;
@@ -181,6 +182,8 @@ protected:
 
 private:
     void switchLanguage(int language, const QString& fileName);
+    // Before the device list readdresses the drive object.
+    void holdCommandsForThisDrive();
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
     // A command button's own path to the drive object, while the port is free of errors.

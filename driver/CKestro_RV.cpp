@@ -4,6 +4,7 @@
 
 #include "EventProcessingWait.h"
 #include "KestroBlockingOperations.h"
+#include "KestroDriveFields.h"
 #include "KestroDriveMetaTypes.h"
 #include "KestroImageBytes.h"
 #include "KestroLinkRules.h"
@@ -43,10 +44,12 @@ bool insideImage(int add, int count)
 CKestro_RV::CKestro_RV(QObject* parent, CComm_port_Base* port)
     : CKestro_device_Base(parent, port)
 {
-    registerKestroDriveMetaTypes();
+    KestroDriveMetaTypes::registerAll();
 }
 
 CKestro_RV::~CKestro_RV() = default;
+
+static_assert(KestroDriveFields::declaredBy<CKestro_RV>(), "the shared helpers' members");
 
 bool CKestro_RV::isConnected()
 {
@@ -198,7 +201,7 @@ void CKestro_RV::GetRegisterValue(short add, quint8* data_pointer, short length)
 {
     if (data_pointer)
         KestroImageBytes::copyOut(registerImage, KestroRV::REG_IMAGE_SIZE, add, data_pointer, length);
-    busyNesting.clearStanding();
+    busyNesting.clearBusyUnlessRunning();
 }
 
 void CKestro_RV::readAllPara(bool* p_result)
@@ -397,7 +400,7 @@ void CKestro_RV::decodeReadReply(int address, const QByteArray& data)
 
 void CKestro_RV::decodeStatus(const QByteArray& d, qint64 frameTime)
 {
-    using V = KestroReplyValues;
+    namespace V = KestroReplyValues;
     targetRaw = V::word(d, 1, 2);
     targetPos = targetRaw;
     actualRaw = V::word(d, 3, 4);

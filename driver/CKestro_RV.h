@@ -18,6 +18,7 @@
 
 #include "CKestro_device_Base.h"
 #include "KestroBusyNesting.h"
+#include "RegisterResult.h"
 #include "kestrorv_global.h"
 
 class KESTRORV_EXPORT CKestro_RV : public CKestro_device_Base
@@ -70,11 +71,6 @@ public:
     static constexpr int CMD_FORCE_ZERO = 10;
     static constexpr int CMD_ESTOP = 11;
     static constexpr int CMD_ESTOP_CANCEL = 12;
-
-    // Register operation results.
-    static constexpr int REG_RESULT_NO_LINK = 0;
-    static constexpr int REG_RESULT_OK = 1;
-    static constexpr int REG_RESULT_NO_REPLY = 2;
 
     // Codes of sig_test_result, one per kind of answer the command test waits for.
     static constexpr qint16 TEST_READ_REPLY = 0;

@@ -2,6 +2,7 @@
 
 #include "EventProcessingWait.h"
 #include "KestroBlockingOperations.h"
+#include "KestroDriveFields.h"
 #include "KestroDriveMetaTypes.h"
 #include "KestroImageBytes.h"
 #include "KestroLinkRules.h"
@@ -44,10 +45,12 @@ bool insideImage(qint64 add, qint64 count)
 CKestro_RVSpd::CKestro_RVSpd(QObject* parent, CComm_port_Base* port)
     : CKestro_device_Base(parent, port)
 {
-    registerKestroDriveMetaTypes();
+    KestroDriveMetaTypes::registerAll();
 }
 
 CKestro_RVSpd::~CKestro_RVSpd() = default;
+
+static_assert(KestroDriveFields::declaredBy<CKestro_RVSpd>(), "the shared helpers' members");
 
 quint8* CKestro_RVSpd::imageBytes()
 {
@@ -212,7 +215,7 @@ void CKestro_RVSpd::GetRegisterValue(short add, quint8* data_pointer, short leng
 {
     if (data_pointer)
         KestroImageBytes::copyOut(imageBytes(), kImageBytes, 2 * qint64(add), data_pointer, length);
-    busyNesting.clearStanding();
+    busyNesting.clearBusyUnlessRunning();
 }
 
 void CKestro_RVSpd::readAllPara(bool* p_result)
@@ -269,7 +272,7 @@ void CKestro_RVSpd::handle_dataSeg(int ID_rcv, int type_cmd_rcv, int address_rcv
 
 void CKestro_RVSpd::decodeStatus(const QByteArray& d, qint64 frameTime)
 {
-    using V = KestroReplyValues;
+    namespace V = KestroReplyValues;
     targetRaw = V::word(d, 0, 1);
     targetPos = targetRaw;
     actualRaw = V::word(d, 2, 3);

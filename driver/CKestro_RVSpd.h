@@ -16,6 +16,7 @@
 
 #include "CKestro_device_Base.h"
 #include "KestroBusyNesting.h"
+#include "RegisterResult.h"
 #include "kestrorv_global.h"
 
 class KESTRORV_EXPORT CKestro_RVSpd : public CKestro_device_Base
@@ -38,11 +39,6 @@ public:
     static constexpr int REG_SAVE = 0x1C;  // 1 stores the parameters
     static constexpr int REG_LOCK = 0x1D;  // 0 locks, the unlock key unlocks
     static constexpr int REG_COUNT = 256;
-
-    // Register operation results.
-    static constexpr int REG_RESULT_NO_LINK = 0;
-    static constexpr int REG_RESULT_OK = 1;
-    static constexpr int REG_RESULT_NO_REPLY = 2;
 
     // Value the drives take in the lock register to unlock their parameters.
     static constexpr quint16 DEFAULT_UNLOCK_KEY = 0x5AA5;

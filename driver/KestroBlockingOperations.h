@@ -1,20 +1,18 @@
 #pragma once
-// Blocking operations the drive classes share, on any drive object with the common link
-// fields (missedReplies, busy, deviceId, pendingId, searching, p_commPort) and sendCmd:
-// the repeated register request, the link-test probe, the change of the drive's ID, the
-// result code of a register operation and the gate of the parameter read.
+// Blocking operations the drive classes share, on a drive object with the members of
+// KestroDriveFields.h: the repeated register request, the link-test probe, the change of
+// the drive's ID, the result code of a register operation and the gate of the parameter
+// read.
 
 #include <QByteArray>
 
 #include "KestroBusyNesting.h"
 #include "KestroLinkRules.h"
 #include "KestroRequestRepeater.h"
+#include "RegisterResult.h"
 
 namespace KestroBlockingOperations {
 
-constexpr int RESULT_NO_LINK = 0;
-constexpr int RESULT_OK = 1;
-constexpr int RESULT_NO_REPLY = 2;
 constexpr int ID_CHANGE_PAUSE_MS = 50;
 constexpr int PARA_READ_PAUSE_MS = 100;
 
@@ -96,8 +94,8 @@ template <class Drive, class Operation>
 int registerResult(const Drive& d, Operation operation)
 {
     if (!KestroLinkRules::linkUp(d))
-        return RESULT_NO_LINK;
-    return operation() ? RESULT_OK : RESULT_NO_REPLY;
+        return REG_RESULT_NO_LINK;
+    return operation() ? REG_RESULT_OK : REG_RESULT_NO_REPLY;
 }
 
 // The parameter read: refused while the drive has left too many requests unanswered,

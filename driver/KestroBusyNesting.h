@@ -27,8 +27,9 @@ public:
             busy_ = false;
     }
 
-    // Clears a flag left standing by someone else; an operation still running keeps it.
-    void clearStanding() { busy_ = depth_ > 0; }
+    // Clears the flag unless one of the object's operations still runs, so a flag left
+    // standing by someone else goes.
+    void clearBusyUnlessRunning() { busy_ = depth_ > 0; }
 
 private:
     std::atomic<bool>& busy_;

@@ -6,7 +6,9 @@
 
 // The chart feed and the blocking calls cross threads by queued connections, which copy
 // their arguments: every argument type must be registered under its name.
-inline void registerKestroDriveMetaTypes()
+namespace KestroDriveMetaTypes {
+
+inline void registerAll()
 {
     qRegisterMetaType<QList<double>>("QList<double>");
     qRegisterMetaType<QList<qint16>>("QList<qint16>");
@@ -16,3 +18,5 @@ inline void registerKestroDriveMetaTypes()
     qRegisterMetaType<quint8**>("quint8**");
     qRegisterMetaType<qint16*>("qint16*");
 }
+
+} // namespace KestroDriveMetaTypes

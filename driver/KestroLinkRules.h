@@ -1,6 +1,7 @@
 #pragma once
-// Link-state rules shared by the drive classes: a count of requests sent since the last
-// accepted frame, limits on it, and the drive IDs a drive accepts.
+// Link-state rules shared by the drive classes (members as in KestroDriveFields.h): a
+// count of requests sent since the last accepted frame, limits on it, and the drive IDs a
+// drive accepts.
 
 #include <QtGlobal>
 

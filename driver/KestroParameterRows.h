@@ -1,6 +1,6 @@
 #pragma once
 // The parameter table's rows: pointers into a drive object's register image, with the
-// serial-number text sent first when a row asks for it.
+// serial-number text sent first when a row asks for it (members as in KestroDriveFields.h).
 
 #include <algorithm>
 #include <cstddef>

@@ -5,42 +5,42 @@
 #include "CComm_port_Base.h"
 #include "EventProcessingWait.h"
 
-class KestroRequestRepeater
+namespace KestroRequestRepeater {
+
+// A frame from before the request (or a write the closed port dropped) must not
+// pass for the answer.
+inline void clearLastFrame(CComm_port_Base& port)
 {
-public:
-    // A frame from before the request (or a write the closed port dropped) must not
-    // pass for the answer.
-    static void clearLastFrame(CComm_port_Base& port)
-    {
-        port.frameDeviceAdd = -1;
-        port.frameTypeCmd = -1;
-        port.frameRegAdd = -1;
-    }
+    port.frameDeviceAdd = -1;
+    port.frameTypeCmd = -1;
+    port.frameRegAdd = -1;
+}
 
-    // True when the last frame came from one of the two IDs with this command and register.
-    static bool lastFrameIs(const CComm_port_Base& port, int id, int otherId, int cmd, int reg)
-    {
-        const int from = port.frameDeviceAdd;
-        return (from == id || from == otherId) && port.frameTypeCmd == cmd && port.frameRegAdd == reg;
-    }
+// True when the last frame came from one of the two IDs with this command and register.
+inline bool lastFrameIs(const CComm_port_Base& port, int id, int otherId, int cmd, int reg)
+{
+    const int from = port.frameDeviceAdd;
+    return (from == id || from == otherId) && port.frameTypeCmd == cmd && port.frameRegAdd == reg;
+}
 
-    // Nothing is sent for a time limit <= 0. `send` puts one request on the line;
-    // `answered` looks at the last frame after each step's event-processing wait.
-    template <class Send, class Answered>
-    static bool run(CComm_port_Base& port, int timeoutMs, int stepMs, Send send, Answered answered)
-    {
-        if (timeoutMs <= 0)
+// Nothing is sent for a time limit <= 0. `send` puts one request on the line;
+// `answered` looks at the last frame after each step's event-processing wait.
+template <class Send, class Answered>
+bool run(CComm_port_Base& port, int timeoutMs, int stepMs, Send send, Answered answered)
+{
+    if (timeoutMs <= 0)
+        return false;
+    int elapsed = 0;
+    for (;;) {
+        elapsed += stepMs;
+        clearLastFrame(port);
+        send();
+        EventProcessingWait::waitFor(stepMs);
+        if (answered())
+            return true;
+        if (elapsed >= timeoutMs)
             return false;
-        int elapsed = 0;
-        for (;;) {
-            elapsed += stepMs;
-            clearLastFrame(port);
-            send();
-            EventProcessingWait::waitFor(stepMs);
-            if (answered())
-                return true;
-            if (elapsed >= timeoutMs)
-                return false;
-        }
     }
-};
+}
+
+} // namespace KestroRequestRepeater

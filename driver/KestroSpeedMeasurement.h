@@ -1,6 +1,6 @@
 #pragma once
-// Extension and retraction speed and mean current from successive status replies, on
-// any drive object with the measurement's fields.
+// Extension and retraction speed and mean current from successive status replies, on a
+// drive object with the measurement's members of KestroDriveFields.h.
 
 #include <QtGlobal>
 
@@ -9,6 +9,35 @@ namespace KestroSpeedMeasurement {
 constexpr int LOW = 200;          // a crossing here starts an extension or ends a retraction
 constexpr int HIGH = 1800;        // and here ends an extension or starts a retraction
 constexpr int FULL_SCALE = 2000;  // position units over the full stroke
+
+// Starts the extension or retraction measurement at position cur, time ts.
+template <class Drive>
+void begin(Drive& d, bool extension, qint16 cur, qint64 ts)
+{
+    d.extending = extension ? 1 : 0;
+    d.retracting = extension ? 0 : 1;
+    (extension ? d.extendStartPos : d.retractStartPos) = cur;
+    (extension ? d.extendStartTime : d.retractStartTime) = ts;
+    d.currentSum = 0;
+    d.currentCount = 0;
+}
+
+// Ends the running measurement at position cur, time ts: where and when it ended, the mean
+// current over it and the speed over the distance covered (k: mm per position unit).
+template <class Drive>
+void end(Drive& d, bool extension, qint16 cur, qint64 ts, double k)
+{
+    (extension ? d.extendEndPos : d.retractEndPos) = cur;
+    d.extending = 0;
+    d.retracting = 0;
+    (extension ? d.extendEndTime : d.retractEndTime) = ts;
+    if (d.currentCount > 0)
+        (extension ? d.extendCurrent : d.retractCurrent) = d.currentSum / d.currentCount;
+    const qint64 dt = ts - (extension ? d.extendStartTime : d.retractStartTime);
+    const int covered = extension ? cur - d.extendStartPos : d.retractStartPos - cur;
+    if (dt > 0)
+        (extension ? d.extendSpeed : d.retractSpeed) = covered * 1000.0 * k / dt;
+}
 
 // One status reply decoded into d.actualRaw, d.targetRaw and d.currentMa, stamped ts (ms).
 template <class Drive>
@@ -20,50 +49,19 @@ void update(Drive& d, qint64 ts)
     const double k = d.strokeMm / FULL_SCALE;
 
     bool sample = true;
-    if (prev < LOW && cur > LOW && target == FULL_SCALE) {
-        d.extending = 1;
-        d.retracting = 0;
-        d.extendStartPos = cur;
-        d.extendStartTime = ts;
-        d.currentSum = 0;
-        d.currentCount = 0;
-    }
+    if (prev < LOW && cur > LOW && target == FULL_SCALE)
+        begin(d, true, cur, ts);
     // End tests fire only while their own measurement runs.
-    if (d.extending == 1 && prev < HIGH && cur > HIGH && target == FULL_SCALE) {
-        d.extendEndPos = cur;
-        d.extending = 0;
-        d.retracting = 0;
-        d.extendEndTime = ts;
-        if (d.currentCount > 0)
-            d.extendCurrent = d.currentSum / d.currentCount;
-        const qint64 dt = ts - d.extendStartTime;
-        if (dt > 0)
-            d.extendSpeed = (cur - d.extendStartPos) * 1000.0 * k / dt;
-    }
-    auto endRetraction = [&] {
-        d.retractEndPos = cur;
-        d.extending = 0;
-        d.retracting = 0;
-        d.retractEndTime = ts;
-        if (d.currentCount > 0)
-            d.retractCurrent = d.currentSum / d.currentCount;
-        const qint64 dt = ts - d.retractStartTime;
-        if (dt > 0)
-            d.retractSpeed = (d.retractStartPos - cur) * 1000.0 * k / dt;
-    };
+    if (d.extending == 1 && prev < HIGH && cur > HIGH && target == FULL_SCALE)
+        end(d, true, cur, ts, k);
     if (prev > HIGH && cur < HIGH && target == 0) {
-        d.retractStartPos = cur;
-        d.extending = 0;
-        d.retracting = 1;
-        d.retractStartTime = ts;
-        d.currentSum = 0;
-        d.currentCount = 0;
+        begin(d, false, cur, ts);
         if (cur < LOW) {
-            endRetraction();
+            end(d, false, cur, ts, k);
             sample = false;
         }
     } else if (d.retracting == 1 && prev > LOW && cur < LOW && target == 0) {
-        endRetraction();
+        end(d, false, cur, ts, k);
         sample = false;
     }
     if (sample && (d.extending == 1 || d.retracting == 1)) {

@@ -4,6 +4,7 @@ set(KST_DRIVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KestroRV_RegisterMap.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroBlockingOperations.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroBusyNesting.h
+  ${CMAKE_CURRENT_LIST_DIR}/KestroDriveFields.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroDriveMetaTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroImageBytes.h
   ${CMAKE_CURRENT_LIST_DIR}/KestroLinkRules.h

@@ -6,11 +6,11 @@
 #include <QObject>
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "CSerial_KestroRobots_protocol1.h"
 #include "CSerial_KestroRobots_protocol2.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
+#include "FuzzInput.h"
 
 #ifndef KST_FUZZ_CODEC
 #define KST_FUZZ_CODEC 0
@@ -83,13 +83,7 @@ bool inRange(const Frame& f)
 #endif
 }
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        fprintf(stderr, "invariant broken: %s\n", what);
-        abort();
-    }
-}
+using FuzzInput::check;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -103,16 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                          frames.append(Frame{device, cmd, reg, payload});
                      });
 
-    // The first byte seeds the cut points; the rest is the stream.
-    uint32_t seed = data[0];
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
-    int pos = 0;
-    while (pos < stream.size()) {
-        seed = seed * 1103515245u + 12345u;
-        const int cut = 1 + static_cast<int>((seed >> 16) % 23);
-        codec.consumeBytes(stream.mid(pos, cut));
-        pos += cut;
-    }
+    const QByteArray stream =
+        FuzzInput::cutStream(data, size, [&codec](const QByteArray& chunk, uint32_t) { codec.consumeBytes(chunk); });
     for (const Frame& f : frames) {
         check(inRange(f), "field out of range");
         check(stream.contains(replyBytes(f)), "delivered frame not in the stream with a good sum");

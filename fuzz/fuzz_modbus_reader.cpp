@@ -7,10 +7,9 @@
 #include <QObject>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "CSerial_Modbus_protocol.h"
+#include "FuzzInput.h"
 
 namespace {
 // Written out here again so the check does not trust the code under test.
@@ -33,13 +32,7 @@ QByteArray withCrc(QByteArray frame)
     return frame;
 }
 
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        fprintf(stderr, "invariant broken: %s\n", what);
-        abort();
-    }
-}
+using FuzzInput::check;
 
 // True when the segment holds an 8-byte reply of this function and register with a good CRC.
 bool holdsFixedReply(const QByteArray& segment, int device, int function, int reg)
@@ -88,22 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                          }
                      });
 
-    // The first byte seeds the cut points and the restarts; the rest is the stream.
-    uint32_t seed = data[0];
-    const QByteArray stream(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
-    int pos = 0;
-    while (pos < stream.size()) {
-        seed = seed * 1103515245u + 12345u;
-        const int cut = 1 + static_cast<int>((seed >> 16) % 23);
-        if (((seed >> 8) & 0x0F) == 0) {
+    // The generator that cuts the stream also picks the restarts.
+    const QByteArray stream = FuzzInput::cutStream(data, size, [&](const QByteArray& chunk, uint32_t draw) {
+        if (((draw >> 8) & 0x0F) == 0) {
             codec.writeFrame(1, 3, 0, QByteArray::fromHex("0200")); // no port: only restarts the reader
             segment.clear();
         }
-        const QByteArray chunk = stream.mid(pos, cut);
         segment.append(chunk);
         codec.consumeBytes(chunk);
-        pos += cut;
-    }
+    });
 
     // Enough bytes that no partial reply survives them, then one good reply.
     const QByteArray good = withCrc(QByteArray::fromHex("070304000A0102"));

@@ -1,13 +1,14 @@
 #include "CChart_Kst.h"
 
 #include "ChartView.h"
+#include "FieldText.h"
+#include "LaidOutWidgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsLayout>
 #include <QMessageBox>
@@ -15,7 +16,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextStream>
 #include <QtCharts/QChart>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
@@ -26,13 +26,6 @@
 using namespace QtCharts;
 
 namespace {
-
-// Text of a fixed-size, normally zero-terminated UTF-8 field; an unterminated field ends at
-// its size.
-QString fieldText(const char* field, size_t size)
-{
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(size))));
-}
 
 // Tick interval of a Y axis: a fifth of the range, at least 1.
 void applyTickRule(QValueAxis* axis, double max, double min, double anchor)
@@ -56,22 +49,29 @@ CChart_Kst::CChart_Kst(QObject* parent, QFrame* frame_, int numSeries_, int numY
       timeAxis(timeAxis_),
       autoStart(autoStart_)
 {
+    // Every widget belongs to the frame from the start (without a frame, to a holder of
+    // ours) and stays hidden until show places it: a child shows with its frame otherwise.
+    // Series and axes are ours until the chart takes them.
+    if (!frame)
+        m_ownerWithoutFrame = std::make_unique<QWidget>();
+    QWidget* owner = frame ? static_cast<QWidget*>(frame) : m_ownerWithoutFrame.get();
     chart = new QChart;
 
     seriesConfig.resize(numSeries);
     for (int i = 0; i < numSeries; ++i) {
-        p_series.append(new QLineSeries);
-        p_checkBox.append(new QCheckBox);
-        m_created << p_series.last() << p_checkBox.last();
+        p_series.append(new QLineSeries(this));
+        p_checkBox.append(new QCheckBox(owner));
+        p_checkBox.last()->hide();
     }
     axisConfig.resize(numYAxes);
     axisMax.fill(0.0, numYAxes);
     axisMin.fill(0.0, numYAxes);
     for (int i = 0; i < numYAxes; ++i) {
-        p_axisY.append(new QValueAxis);
-        p_slider_axis_Max.append(new QDoubleSpinBox);
-        p_slider_axis_Min.append(new QDoubleSpinBox);
-        m_created << p_axisY.last() << p_slider_axis_Max.last() << p_slider_axis_Min.last();
+        p_axisY.append(new QValueAxis(this));
+        p_slider_axis_Max.append(new QDoubleSpinBox(owner));
+        p_slider_axis_Min.append(new QDoubleSpinBox(owner));
+        p_slider_axis_Max.last()->hide();
+        p_slider_axis_Min.last()->hide();
         connect(p_slider_axis_Max.last(), qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                 &CChart_Kst::on_p_slider_axis_Max_valueChange);
         connect(p_slider_axis_Min.last(), qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -100,21 +100,17 @@ CChart_Kst::CChart_Kst(QObject* parent, QFrame* frame_, int numSeries_, int numY
         chart->addAxis(valueAxisX, Qt::AlignBottom);
     }
 
-    scrollBar = new QScrollBar(Qt::Horizontal);
-    chartView = new ChartView(chart);   // the view owns the chart
-    m_created << scrollBar << chartView;
+    scrollBar = new QScrollBar(Qt::Horizontal, owner);
+    scrollBar->hide();
+    chartView = new ChartView(chart, owner);   // the view owns the chart
+    chartView->hide();
     numPointRefresh = 5;
     showSpan = 5000;
 }
 
 CChart_Kst::~CChart_Kst()
 {
-    recordFile.close();
-    // Whatever never went into the caller's frame (or the chart) is still ours.
-    for (const QPointer<QObject>& object : qAsConst(m_created)) {
-        if (object && !object->parent())
-            delete object.data();
-    }
+    m_recorder.stop();
 }
 
 void CChart_Kst::setFolderProvider(std::function<QString(QWidget*)> provider)
@@ -156,15 +152,15 @@ void CChart_Kst::setTimeAxis_recordSpan(qint64 ms)
 QString CChart_Kst::seriesName(int index) const
 {
     const Series_Config& c = seriesConfig[index];
-    return language == LANGUAGE_ENGLISH ? fieldText(c.nameEn, sizeof c.nameEn)
-                                        : fieldText(c.nameCn, sizeof c.nameCn);
+    return language == LANGUAGE_ENGLISH ? fieldText(c.nameEn)
+                                        : fieldText(c.nameCn);
 }
 
 QString CChart_Kst::axisTitle(int index) const
 {
     const YAxis_Config& c = axisConfig[index];
-    return language == LANGUAGE_ENGLISH ? fieldText(c.titleEn, sizeof c.titleEn)
-                                        : fieldText(c.titleCn, sizeof c.titleCn);
+    return language == LANGUAGE_ENGLISH ? fieldText(c.titleEn)
+                                        : fieldText(c.titleCn);
 }
 
 bool CChart_Kst::setSeriesConfig(int index, const Series_Config* config, bool useOpenGL)
@@ -211,7 +207,7 @@ bool CChart_Kst::setYAxisConfig(int index, const YAxis_Config* config)
     QValueAxis* axis = p_axisY[index];
 
     axis->setTitleText(axisTitle(index));
-    axis->setLabelFormat(fieldText(c.labelFormat, sizeof c.labelFormat));
+    axis->setLabelFormat(fieldText(c.labelFormat));
     axis->setTitleFont(QFont(QStringLiteral("Alibaba Sans"), 8, 70, false));
     axis->setLineVisible(true);
     axis->setLinePenColor(c.color);
@@ -231,20 +227,36 @@ bool CChart_Kst::setYAxisConfig(int index, const YAxis_Config* config)
     // A second configuration of the same axis moves it instead of adding it twice.
     leftAxes.removeAll(index);
     rightAxes.removeAll(index);
-    if (chart->axes().contains(axis))
+    if (chart->axes().contains(axis)) {
         chart->removeAxis(axis);
+        axis->setParent(this);   // the chart gives a removed axis back
+    }
 
+    bool added = false;
     if (c.side == 1) {
         chart->addAxis(axis, Qt::AlignLeft);
         leftAxes.append(index);
-        return true;
-    }
-    if (c.side == 2) {
+        added = true;
+    } else if (c.side == 2) {
         chart->addAxis(axis, Qt::AlignRight);
         rightAxes.append(index);
-        return true;
+        added = true;
     }
-    return false;
+    drawYGridOnce();
+    return added;
+}
+
+// The Y axes keep Qt's fixed five ticks, so the grid lines of every axis fall on the same
+// rows: the first axis in the chart draws them for all. Four coinciding antialiased grids
+// cost a third of each paint and look the same.
+void CChart_Kst::drawYGridOnce()
+{
+    bool drawn = false;
+    for (int i = 0; i < numYAxes; ++i) {
+        const bool inChart = leftAxes.contains(i) || rightAxes.contains(i);
+        p_axisY[i]->setGridLineVisible(inChart && !drawn);
+        drawn = drawn || inChart;
+    }
 }
 
 QLineSeries* CChart_Kst::seriesAt(int index) const
@@ -282,23 +294,23 @@ void CChart_Kst::show()
     for (QCheckBox* box : qAsConst(p_checkBox))
         seriesColumn->addWidget(box, 1);
 
-    spinBox_range = new QSpinBox;
+    spinBox_range = new QSpinBox(frame);
     spinBox_range->setPrefix(tr("时间轴范围:"));
     spinBox_range->setSuffix(QStringLiteral("ms"));
     spinBox_range->setRange(50, 60000);
     spinBox_range->setValue(int(qBound<qint64>(50, showSpan, 60000)));
-    spinBox_segments = new QSpinBox;
+    spinBox_segments = new QSpinBox(frame);
     spinBox_segments->setRange(1, 10);
     spinBox_segments->setPrefix(tr("分段数:"));
     spinBox_segments->setValue(5);
 
-    checkBox_record = new QCheckBox;
+    checkBox_record = new QCheckBox(frame);
     checkBox_record->setIcon(QIcon(QStringLiteral(":/image/record.png")));
-    button_pause = new QPushButton;
+    button_pause = new QPushButton(frame);
     button_pause->setIcon(QIcon(QStringLiteral(":/image/pause.png")));
-    button_go = new QPushButton;
+    button_go = new QPushButton(frame);
     button_go->setIcon(QIcon(QStringLiteral(":/image/start.png")));
-    button_reset = new QPushButton;
+    button_reset = new QPushButton(frame);
     button_reset->setIcon(QIcon(QStringLiteral(":/image/reset.png")));
 
     auto* topRow = new QHBoxLayout;
@@ -353,6 +365,14 @@ void CChart_Kst::show()
         valueAxisX->setRange(-40000, 4136000);
 
     frame->setLayout(mainLayout);
+    // What the layout placed shows (the boxes of axes outside the chart stay hidden), and
+    // the keyboard focus follows the layout, whatever order the widgets were made in.
+    const QList<QWidget*> placed = laidOutWidgets(mainLayout);
+    for (int i = 0; i < placed.size(); ++i) {
+        placed[i]->show();
+        if (i > 0)
+            QWidget::setTabOrder(placed[i - 1], placed[i]);
+    }
     frame->show();
 }
 
@@ -471,6 +491,37 @@ void CChart_Kst::setXWindow()
         timeAxisX->setRange(viewStart, viewEnd);
 }
 
+// The window of showSpan ms that ends at the newest displayed sample.
+void CChart_Kst::followLatest()
+{
+    viewEnd = latestTime;
+    viewStart = latestTime.addMSecs(-showSpan);
+    setXWindow();
+}
+
+// Hands every series its new points, one list each, and moves the window to the newest
+// sample. Qt Charts lays a series out again whenever its points or the X range change, so
+// the window moves while the series are empty: each is laid out once, with its points.
+void CChart_Kst::showLatest(const QVector<QVector<QPointF>>& next)
+{
+    if (timeAxis) {
+        for (QLineSeries* series : qAsConst(p_series))
+            series->clear();
+        followLatest();
+    }
+    for (int i = 0; i < numSeries; ++i)
+        p_series[i]->replace(next[i]);
+}
+
+// The scroll model's spans from the data range and the window.
+void CChart_Kst::measureSpans()
+{
+    hiddenBefore = dataFirst.msecsTo(viewStart);
+    shownSpan = viewStart.msecsTo(viewEnd);
+    hiddenAfter = viewEnd.msecsTo(dataLast);
+    totalSpan = hiddenBefore + shownSpan + hiddenAfter;
+}
+
 void CChart_Kst::checkbox_clicked()
 {
     auto* box = qobject_cast<QCheckBox*>(sender());
@@ -487,17 +538,22 @@ void CChart_Kst::setLabelWithValue(int index, double value)
     p_checkBox[index]->setText(seriesName(index) + QStringLiteral(":%1").arg(value, 10, 'f', 1));
 }
 
+// Buffers one sample of a series; the buffer keeps its newest numPointRefresh + 10.
+void CChart_Kst::bufferSample(int index, qint64 time, double value)
+{
+    QVector<Sample>& buffer = dataBuffer[index];
+    buffer.append({time, value});
+    const int cap = numPointRefresh + 10;
+    if (buffer.size() > cap)
+        buffer.remove(0, buffer.size() - cap);
+}
+
 void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
 {
     if (numSeries == 0 || list.size() < numSeries)
         return;
-    const int cap = numPointRefresh + 10;
-    for (int i = 0; i < numSeries; ++i) {
-        QVector<Sample>& buffer = dataBuffer[i];
-        buffer.append({para_timestamp, list[i]});
-        if (buffer.size() > cap)
-            buffer.remove(0, buffer.size() - cap);
-    }
+    for (int i = 0; i < numSeries; ++i)
+        bufferSample(i, para_timestamp, list[i]);
 
     const qint16 old = refreshCounter;
     refreshCounter = qint16(old + 1);
@@ -509,42 +565,29 @@ void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
         if (isRunning) {
             latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
             const qint64 oldest = para_timestamp - recordSpan;
+            QVector<QVector<QPointF>> next(numSeries);
             for (int i = 0; i < numSeries; ++i) {
-                // One new point list per series, handed over in one piece.
                 const QVector<QPointF> points = p_series[i]->pointsVector();
                 int first = 0;
                 while (first < points.size() && qint64(points[first].x()) < oldest)
                     ++first;
                 first = qMax(first, points.size() - kMaxSeriesPoints);
                 QVector<Sample>& buffer = dataBuffer[i];
-                QVector<QPointF> next;
-                next.reserve(points.size() - first + buffer.size());
+                next[i].reserve(points.size() - first + buffer.size());
                 for (int j = first; j < points.size(); ++j)
-                    next.append(points[j]);
+                    next[i].append(points[j]);
                 for (const Sample& s : qAsConst(buffer))
-                    next.append(QPointF(double(s.time), s.value));
+                    next[i].append(QPointF(double(s.time), s.value));
                 buffer.clear();
-                p_series[i]->replace(next);
             }
-            if (timeAxis) {
-                viewEnd = latestTime;
-                viewStart = latestTime.addMSecs(-showSpan);
-                setXWindow();
-            }
+            showLatest(next);
         }
     }
 
-    if (!recordFile.isOpen())
+    if (!m_recorder.isRecording())
         return;
-    writeRecordLine(list);
-    if (!recordFile.isOpen())
-        return;
-    const QDateTime at = now();
-    if (fileStart.secsTo(at) > kRecordFileSeconds) {
-        recordFile.close();
-        if (!openRecordFile(at))
-            recordFailed();
-    }
+    if (!m_recorder.writeLine(list, numSeries) || !m_recorder.rotateIfDue(now()))
+        recordFailed();
 }
 
 void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_list,
@@ -552,24 +595,21 @@ void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_li
 {
     if (para_index_list.size() != para_data_list.size())
         return;
-    const int cap = numPointRefresh + 10;
     for (int j = 0; j < para_index_list.size(); ++j) {
         const int index = para_index_list[j];
-        if (index < 0 || index >= numSeries)
-            continue;
-        QVector<Sample>& buffer = dataBuffer[index];
-        buffer.append({para_timestamp, para_data_list[j]});
-        if (buffer.size() > cap)
-            buffer.remove(0, buffer.size() - cap);
+        if (index >= 0 && index < numSeries)
+            bufferSample(index, para_timestamp, para_data_list[j]);
     }
     if (!isRunning || !para_isUpdate)
         return;
 
     latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
     const qint64 oldest = para_timestamp - recordSpan;
+    QVector<QVector<QPointF>> next(numSeries);
     for (int i = 0; i < numSeries; ++i) {
         QVector<Sample>& buffer = dataBuffer[i];
-        QVector<QPointF> points = p_series[i]->pointsVector();
+        QVector<QPointF>& points = next[i];
+        points = p_series[i]->pointsVector();
         points.reserve(points.size() + buffer.size());
         for (const Sample& s : qAsConst(buffer))
             points.append(QPointF(double(s.time), s.value));
@@ -581,13 +621,8 @@ void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_li
             ++first;
         if (first > 0)
             points.remove(0, first);
-        p_series[i]->replace(points);
     }
-    if (timeAxis) {
-        viewEnd = latestTime;
-        viewStart = latestTime.addMSecs(-showSpan);
-        setXWindow();
-    }
+    showLatest(next);
 }
 
 void CChart_Kst::Update_data_Slot(QList<QPointF> serialSet_list, QList<QPointF> serialAct_list)
@@ -613,12 +648,11 @@ void CChart_Kst::chart_ReRecord()
 {
     if (timeAxis) {
         latestTime = now();
-        viewEnd = latestTime;
-        viewStart = latestTime.addMSecs(-showSpan);
+        followLatest();
+        // While paused the bar is connected: a value it changes to moves the window on.
         scrollBar->setRange(0, 0);
         scrollBar->setValue(0);
         scrollBar->setPageStep(1000);
-        setXWindow();
     }
     for (QLineSeries* series : qAsConst(p_series))
         series->clear();
@@ -646,10 +680,7 @@ void CChart_Kst::AxisX_set()
 {
     if (!timeAxis)
         return;
-    hiddenBefore = dataFirst.msecsTo(viewStart);
-    shownSpan = viewStart.msecsTo(viewEnd);
-    hiddenAfter = viewEnd.msecsTo(dataLast);
-    totalSpan = hiddenBefore + shownSpan + hiddenAfter;
+    measureSpans();
 
     qint64 page = 1000;
     qint64 maximum = 0;
@@ -680,10 +711,7 @@ void CChart_Kst::slot_Scroll(int val)
         valueAxisX->setRange(0, kValueAxisScrollMax);
         return;
     }
-    hiddenBefore = dataFirst.msecsTo(viewStart);
-    shownSpan = viewStart.msecsTo(viewEnd);
-    hiddenAfter = viewEnd.msecsTo(dataLast);
-    totalSpan = hiddenBefore + shownSpan + hiddenAfter;
+    measureSpans();
 
     const qint64 hidden = hiddenBefore + hiddenAfter;
     if (hidden < 1000 || totalSpan == 0)
@@ -725,9 +753,7 @@ void CChart_Kst::slot_go()
     if (timeAxis) {
         disconnectScroll();
         measureDataRange(2);
-        viewEnd = latestTime;
-        viewStart = latestTime.addMSecs(-showSpan);
-        setXWindow();
+        followLatest();
     }
     scrollBar->setEnabled(false);
     if (button_go)
@@ -744,9 +770,7 @@ void CChart_Kst::slot_reset()
         return;
     if (isRunning) {
         measureDataRange(1);
-        viewEnd = latestTime;
-        viewStart = latestTime.addMSecs(-showSpan);
-        setXWindow();
+        followLatest();
         return;
     }
     // Paused: widen the window to five lengths, clipped to the kept data.
@@ -790,7 +814,7 @@ void CChart_Kst::checkbox_record_clicked()
 {
     if (!checkBox_record)
         return;
-    recordFile.close();
+    m_recorder.stop();
     if (!checkBox_record->isChecked())
         return;
 
@@ -802,54 +826,16 @@ void CChart_Kst::checkbox_record_clicked()
         checkBox_record->setChecked(false);
         return;
     }
-    recordDir = dir;
-    if (!openRecordFile(now())) {
+    if (!m_recorder.start(dir, now())) {
         checkBox_record->setChecked(false);
         showFileError();
     }
 }
 
-// Opens a new file named by the given time; an existing name gets "-1", "-2", ... so no
-// earlier recording is ever overwritten.
-bool CChart_Kst::openRecordFile(const QDateTime& at)
-{
-    const QString base = recordDir + QLatin1Char('/') + at.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = n == 0 ? base + QStringLiteral(".txt")
-                                    : QStringLiteral("%1-%2.txt").arg(base).arg(n);
-        if (QFileInfo::exists(name))
-            continue;
-        recordFile.setFileName(name);
-        if (recordFile.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly)) {
-            fileStart = at;
-            return true;
-        }
-        if (!QFileInfo::exists(name))
-            return false;   // failed for another reason than a name taken meanwhile
-    }
-    return false;
-}
-
-void CChart_Kst::writeRecordLine(const QList<double>& list)
-{
-    QString line;
-    line.reserve(numSeries * 8 + 1);
-    for (int i = 0; i < numSeries; ++i)
-        line += QStringLiteral("%1,").arg(list[i], 6, 'g', 6);
-    line += QLatin1Char('\n');
-
-    QTextStream out(&recordFile);
-    out.setCodec("UTF-8");
-    out << line;
-    out.flush();
-    if (out.status() != QTextStream::Ok || recordFile.error() != QFileDevice::NoError)
-        recordFailed();
-}
-
 // The file is closed before the box shows, so samples that arrive meanwhile write nothing.
 void CChart_Kst::recordFailed()
 {
-    recordFile.close();
+    m_recorder.stop();
     if (checkBox_record)
         checkBox_record->setChecked(false);
     showFileError();

@@ -1,6 +1,7 @@
 #pragma once
 // Live multi-series line chart that builds its controls into a frame supplied by the caller.
 
+#include "ChartRecorder.h"
 #include "kestro_global.h"
 #include "LanguageSet.h"
 #include "Series_Config.h"
@@ -11,12 +12,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QtCharts/QChartGlobal>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -43,7 +44,7 @@ public:
     // Most points a series keeps before a batch is appended.
     static constexpr int kMaxSeriesPoints = 5000;
     // Seconds of recording per file.
-    static constexpr int kRecordFileSeconds = 300;
+    static constexpr int kRecordFileSeconds = ChartRecorder::kFileSeconds;
 
     // One buffered sample: time in ms since the epoch and value.
     struct Sample
@@ -156,18 +157,23 @@ private:
     QString axisTitle(int index) const;
     void setLabelWithValue(int index, double value);
     void applyYRange(int index, double max, double min, double anchor);
+    void drawYGridOnce();
+    void bufferSample(int index, qint64 time, double value);
     void setXWindow();
+    void followLatest();
+    void showLatest(const QVector<QVector<QPointF>>& next);
+    void measureSpans();
     void measureDataRange(int minPoints);
     void connectScroll();
     void disconnectScroll();
     QDateTime now() const;
-    bool openRecordFile(const QDateTime& at);
-    void writeRecordLine(const QList<double>& list);
     void recordFailed();
     void showFileError();
     QWidget* dialogWidget() const;
 
-    QList<QPointer<QObject>> m_created;   // objects made here without a parent
+    // Parent of the widgets when no frame was given.
+    std::unique_ptr<QWidget> m_ownerWithoutFrame;
+    ChartRecorder m_recorder{recordFile, recordDir, fileStart};
     std::function<QString(QWidget*)> m_folderProvider;
     std::function<QDateTime()> m_clock;
 };

@@ -5,6 +5,12 @@
 
 ChartView::ChartView(QtCharts::QChart* chart, QWidget* parent) : QtCharts::QChartView(chart, parent)
 {
+    // A refresh changes every series and the time axis, so most of the view is dirty anyway:
+    // one paint of the whole viewport is cheaper than the grid and axis lines repainted
+    // through the many small rectangles of the minimal update. The chart's background
+    // covers the whole viewport, so the viewport's own fill beneath it is left out.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 // The drag cursor is set on the viewport only, so nothing can leave the application with a

@@ -1,5 +1,9 @@
 #include "CParaTable_Kst.h"
 
+#include "FieldText.h"
+#include "LaidOutWidgets.h"
+#include "RegisterResult.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,13 +30,6 @@ const QColor kShade(231, 238, 251);
 QIcon resourceIcon(const QString& path)
 {
     return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-
-// Record texts are zero-terminated when the caller filled them properly; never read past
-// the field even when not.
-QString fieldText(const char* text, int size)
-{
-    return QString::fromUtf8(text, int(qstrnlen(text, uint(size))));
 }
 
 int byteCountOf(qint32 valueType)
@@ -64,29 +61,37 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
       num(num_ >= 0 && num_ <= std::numeric_limits<qint16>::max() ? qint16(num_) : qint16(0)),
       advanced(advanced_), m_frameGuard(frame_)
 {
+    // Every widget belongs to the frame from the start (without a frame, to a holder of
+    // ours) and stays hidden until show places it: a child shows with its frame otherwise.
+    // They are made in the order they are laid out, the table's cell widgets last, which
+    // is the order of the keyboard focus.
+    if (!frame_)
+        m_ownerWithoutFrame = std::make_unique<QWidget>();
+    QWidget* owner = frame_ ? static_cast<QWidget*>(frame_) : m_ownerWithoutFrame.get();
+
     STRUCT_PARAMETER_TABLE blank;
     std::memset(&blank, 0, sizeof blank);
     paraConfig = QVector<STRUCT_PARAMETER_TABLE>(num, blank);
     addressArray = QVector<qint16>(num, 0);
-    p_comboBox.reserve(num);
-    p_setButton.reserve(num);
-    for (int r = 0; r < num; ++r) {
-        p_comboBox.append(new QComboBox());
-        p_setButton.append(new QPushButton());
-        m_created << p_comboBox.last() << p_setButton.last();
-    }
 
     mainLayout = new QVBoxLayout();
     buttonLayout = new QHBoxLayout();
 
-    pushButton_read = new QPushButton(QStringLiteral("读取"));
-    pushButton_save = new QPushButton(QStringLiteral("保存"));
-    pushButton_restore = new QPushButton(QStringLiteral("还原参数"));
+    pushButton_read = new QPushButton(QStringLiteral("读取"), owner);
     if (advanced) {
-        pushButton_export = new QPushButton(QStringLiteral("导出参数"));
-        pushButton_import = new QPushButton(QStringLiteral("导入参数"));
-        pushButton_PidEn = new QPushButton(QStringLiteral("解锁"));
-        pushButton_PidDis = new QPushButton(QStringLiteral("锁定"));
+        pushButton_PidEn = new QPushButton(QStringLiteral("解锁"), owner);
+        pushButton_PidDis = new QPushButton(QStringLiteral("锁定"), owner);
+    }
+    pushButton_restore = new QPushButton(QStringLiteral("还原参数"), owner);
+    pushButton_save = new QPushButton(QStringLiteral("保存"), owner);
+    if (advanced) {
+        pushButton_export = new QPushButton(QStringLiteral("导出参数"), owner);
+        pushButton_import = new QPushButton(QStringLiteral("导入参数"), owner);
+    }
+    for (QPushButton* b : {pushButton_read, pushButton_save, pushButton_restore, pushButton_export,
+                           pushButton_import, pushButton_PidEn, pushButton_PidDis}) {
+        if (b)
+            b->hide();
     }
 
     pushButton_read->setIcon(resourceIcon(QStringLiteral(":/image/fresh.png")));
@@ -115,7 +120,8 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
         fileButtonLayout->addWidget(pushButton_import, 1);
     }
 
-    p_tableWidget = new QTableWidget();
+    p_tableWidget = new QTableWidget(owner);
+    p_tableWidget->hide();
     p_tableWidget->clear();
     p_tableWidget->setColumnCount(3);
     p_tableWidget->setRowCount(num);
@@ -131,6 +137,15 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
     p_tableWidget->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     p_tableWidget->setEditTriggers(QAbstractItemView::DoubleClicked
                                    | QAbstractItemView::EditKeyPressed);
+
+    p_comboBox.reserve(num);
+    p_setButton.reserve(num);
+    for (int r = 0; r < num; ++r) {
+        p_comboBox.append(new QComboBox(owner));
+        p_setButton.append(new QPushButton(owner));
+        p_comboBox.last()->hide();
+        p_setButton.last()->hide();
+    }
 
     connect(pushButton_read, &QPushButton::clicked, this,
             &CParaTable_Kst::on_pushButton_read_clicked_SLot);
@@ -148,21 +163,15 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
         connect(pushButton_import, &QPushButton::clicked, this,
                 &CParaTable_Kst::importPara_fromtxt_Slot);
     }
-
-    // Layouts first: a layout that goes before its widgets leaves them untouched.
-    m_created << mainLayout << buttonLayout << fileButtonLayout << p_tableWidget
-              << pushButton_read << pushButton_save << pushButton_restore << pushButton_PidEn
-              << pushButton_PidDis << pushButton_export << pushButton_import;
 }
 
 CParaTable_Kst::~CParaTable_Kst()
 {
-    // Free only what no widget owns; anything the frame or the table widget already
-    // deleted has a null guard. Deleting one object may delete later ones, so each guard
-    // is checked when its turn comes.
-    for (QPointer<QObject>& object : m_created) {
-        if (object && !object->parent())
-            delete object.data();
+    // The widgets are the frame's; the layouts are ours until show sets them on the frame.
+    if (!m_laidOut) {
+        delete fileButtonLayout;
+        delete buttonLayout;
+        delete mainLayout;
     }
 }
 
@@ -225,6 +234,8 @@ void CParaTable_Kst::show(LANGUAGE_SET language)
         mainLayout->addWidget(p_tableWidget, 0);
         if (m_frameGuard)
             m_frameGuard->setLayout(mainLayout);
+        for (QWidget* w : laidOutWidgets(mainLayout))
+            w->show();
     }
     if (m_frameGuard)
         m_frameGuard->show();
@@ -246,11 +257,11 @@ void CParaTable_Kst::set_language(LANGUAGE_SET language)
         QString name;
         QString choices;
         if (language == LANGUAGE_CHINESE) {
-            name = fieldText(config.nameCn, sizeof config.nameCn);
-            choices = fieldText(config.choicesCn, sizeof config.choicesCn);
+            name = fieldText(config.nameCn);
+            choices = fieldText(config.choicesCn);
         } else if (language == LANGUAGE_ENGLISH) {
-            name = fieldText(config.nameEn, sizeof config.nameEn);
-            choices = fieldText(config.choicesEn, sizeof config.choicesEn);
+            name = fieldText(config.nameEn);
+            choices = fieldText(config.choicesEn);
         }
         if (QTableWidgetItem* item = p_tableWidget->item(r, 0))
             item->setText(name);
@@ -443,18 +454,18 @@ void CParaTable_Kst::data_set_Slot()
     }
     const short address = paraConfig.at(row).address;
 
-    int result = 0;
+    int result = REG_RESULT_NO_LINK;
     emit WriteSingleRegister_Signal(address, valueBuffer, short(n), &result);
-    if (result != 1) {
-        infoBox(result == 0 ? kNoDevice : kWriteFailed);
+    if (result != REG_RESULT_OK) {
+        infoBox(result == REG_RESULT_NO_LINK ? kNoDevice : kWriteFailed);
         restoreEditing();
         return;
     }
 
-    result = 0;
+    result = REG_RESULT_NO_LINK;
     emit ReadSingleRegister_Signal(address, short(n), &result);
-    if (result != 1) {
-        infoBox(result == 0 ? kNoDevice : kWriteFailed);
+    if (result != REG_RESULT_OK) {
+        infoBox(result == REG_RESULT_NO_LINK ? kNoDevice : kWriteFailed);
         restoreEditing();
         return;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 #include "LanguageSet.h"
 #include "STRUCT_PARAMETER_TABLE.h"
 #include "kestro_global.h"
@@ -87,8 +89,9 @@ private:
     void restoreEditing();
     QString rowValueText(int row) const;
 
-    // Guards for everything the frame or the table widget may delete before we go.
+    // The frame may go before the table does.
     QPointer<QFrame> m_frameGuard;
-    QVector<QPointer<QObject>> m_created;
+    // Parent of the widgets when no frame was given.
+    std::unique_ptr<QWidget> m_ownerWithoutFrame;
     bool m_laidOut = false;
 };

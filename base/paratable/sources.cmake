@@ -1,5 +1,6 @@
-# Sources of the parameter table, with its icons.
-list(APPEND KST_BASE_SOURCES
+# The parameter table, its row record and its icons.
+set(KST_AREA_USES shared)
+set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/STRUCT_PARAMETER_TABLE.h
   ${CMAKE_CURRENT_LIST_DIR}/CParaTable_Kst.h
   ${CMAKE_CURRENT_LIST_DIR}/CParaTable_Kst.cpp

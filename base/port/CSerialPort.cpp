@@ -20,11 +20,7 @@ CSerialPort::~CSerialPort()
 void CSerialPort::Connect(const QString& para)
 {
     connecting = 1;
-#if QT_VERSION >= QT_VERSION_CHECK(5, 14, 0)
     const QStringList parts = para.split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
-#else
-    const QStringList parts = para.split(QLatin1Char(','), QString::KeepEmptyParts, Qt::CaseSensitive);
-#endif
     if (parts.size() != 2) {
         connecting = 0;
         return;

@@ -1,4 +1,6 @@
-list(APPEND KST_BASE_SOURCES
+# The frame codecs and the device base class, on the serial port.
+set(KST_AREA_USES shared port)
+set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CKestro_device_Base.h
   ${CMAKE_CURRENT_LIST_DIR}/CKestro_device_Base.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_KestroRobots_protocol_RV.h
@@ -11,8 +13,5 @@ list(APPEND KST_BASE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_CAN_USB_protocol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_TM07_BLE_Transmission_protocol.h
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_TM07_BLE_Transmission_protocol.cpp
-)
-list(APPEND KST_BASE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CSerial_Modbus_protocol.h
-  ${CMAKE_CURRENT_LIST_DIR}/CSerial_Modbus_protocol.cpp
-)
+  ${CMAKE_CURRENT_LIST_DIR}/CSerial_Modbus_protocol.cpp)

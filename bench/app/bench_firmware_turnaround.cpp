@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "PtyPair.h"
 #include "SimulatedBootLoader.h"
 #include "firmware_update.h"
@@ -57,7 +57,7 @@ void BM_FirmwareBlockTurnaround(benchmark::State& state)
         return;
     }
     SimulatedBootLoader loader(line);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     Firmware_update dialog(nullptr);
     auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("comboBox_com"));
     combo->addItem(line.slavePath());

@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "PtyPair.h"
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void BM_ProgramStartUp(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         PtyPair line;
-        SimulatedDrive drive(line, 1);
+        SimulatedDriveLine drive(line, 1);
         const ProbeTimes bare = runProbe({QStringLiteral("bare")}, {});
         const ProbeTimes program = runProbe(
             {QStringLiteral("program"), line.slavePath(), QStringLiteral("115200")},

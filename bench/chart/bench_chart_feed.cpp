@@ -58,6 +58,14 @@ struct Feeder
     qint64 n = 0;
 };
 
+// The timed feed of the per-second benchmark. Out of line so that an instruction count can
+// take it alone, unaffected by the machine's load:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*feedMeasured*' ...
+Q_NEVER_INLINE void feedMeasured(Feeder& f, int seconds)
+{
+    f.seconds(seconds);
+}
+
 double processCpuSeconds()
 {
     return double(std::clock()) / CLOCKS_PER_SEC;
@@ -84,7 +92,7 @@ void BM_ChartFeedSecond(benchmark::State& state)
     const qint64 paints0 = f.counter.paints;
     const double cpu0 = processCpuSeconds();
     for (auto _ : state)
-        f.seconds(1);
+        feedMeasured(f, 1);
     const double cpu = processCpuSeconds() - cpu0;
     const double secs = double(state.iterations());
     state.counters["core_pct"] = 100.0 * cpu / secs;

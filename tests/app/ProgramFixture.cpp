@@ -6,8 +6,13 @@
 #include "mytimer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -18,7 +23,7 @@ ProgramFixture::ProgramFixture()
 
 ProgramFixture::ProgramFixture(const Options& options)
 {
-    sim = std::make_unique<SimulatedDrive>(pty, options.driveId);
+    sim = std::make_unique<SimulatedDriveLine>(pty, options.driveId);
     window = new MainWindow;
     if (options.show) {
         window->show();
@@ -59,7 +64,7 @@ bool ProgramFixture::waitUntilOperable(int timeoutMs)
 
 bool ProgramFixture::waitForRequests(int count, int timeoutMs)
 {
-    SimulatedDrive* d = sim.get();
+    SimulatedDriveLine* d = sim.get();
     return waitUntil([d, count] { return d->requestCount() >= count; }, timeoutMs);
 }
 
@@ -71,6 +76,27 @@ int ProgramFixture::statusRequestCount() const
             ++n;
     }
     return n;
+}
+
+void ProgramFixture::stopStatusLoop()
+{
+    if (window->refreshTimer)
+        window->refreshTimer->stop();
+}
+
+void ProgramFixture::refreshTicks(int n)
+{
+    for (int i = 0; i < n; ++i)
+        window->handleTimeout();
+}
+
+void ProgramFixture::fullRefresh()
+{
+    // Every full refresh writes the link text; nothing else does.
+    const QString unwritten = QStringLiteral("\u2400");
+    window->statusLink->setText(unwritten);
+    for (int i = 0; i < 3 && window->statusLink->text() == unwritten; ++i)
+        window->handleTimeout();
 }
 
 QList<SimulatedRequest> ProgramFixture::requestsOf(int frameCmd) const
@@ -86,7 +112,7 @@ QList<SimulatedRequest> ProgramFixture::requestsOf(int frameCmd) const
 bool ProgramFixture::waitForRequest(const std::function<bool(const SimulatedRequest&)>& match,
                                     int timeoutMs)
 {
-    SimulatedDrive* d = sim.get();
+    SimulatedDriveLine* d = sim.get();
     return waitUntil([d, &match] {
         const QList<SimulatedRequest> log = d->requests();
         return std::any_of(log.begin(), log.end(), match);
@@ -115,6 +141,57 @@ void ProgramFixture::holdPacer()
 void ProgramFixture::resumePacer()
 {
     QMetaObject::invokeMethod(window->pacer, "start", Qt::BlockingQueuedConnection);
+}
+
+int ProgramFixture::pacerPeriod()
+{
+    mytimer* pacer = window->pacer;
+    int period = 0;
+    QMetaObject::invokeMethod(pacer, [pacer, &period] { period = pacer->period; },
+                              Qt::BlockingQueuedConnection);
+    return period;
+}
+
+bool ProgramFixture::statusRoundTrip(int timeoutMs)
+{
+    CKestro_RV* drive = window->drive;
+    SimulatedDriveLine* line = sim.get();
+    const int before = line->requestCount();
+    QMetaObject::invokeMethod(drive, "ControlDrv_V0_Slot", Qt::QueuedConnection,
+                              Q_ARG(int, CKestro_RV::CMD_STATUS), Q_ARG(int, 0));
+    const bool answered = waitUntil([=] { return line->requestCount() > before && drive->missedReplies == 0; },
+                                    timeoutMs);
+    // The reply's decoding has ended once the drive's thread runs the next call.
+    QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
+    return answered;
+}
+
+qint64 ProgramFixture::timeWithDeviceThreadHeld(int holdMs, const std::function<void()>& action)
+{
+    CKestro_RV* drive = window->drive;
+    QMetaObject::invokeMethod(drive, [holdMs] { QThread::msleep(static_cast<unsigned long>(holdMs)); },
+                              Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    const qint64 took = clock.elapsed();
+    QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
+    return took;
+}
+
+bool ProgramFixture::connectWithLoopsStopped(int baud)
+{
+    stopStatusLoop();
+    holdPacer();
+    return openLine(baud) && statusRoundTrip();
+}
+
+QStringList ProgramFixture::deviceEntries() const
+{
+    QStringList texts;
+    for (int row = 0; row < window->deviceModel->rowCount(); ++row)
+        texts << window->deviceModel->item(row)->text();
+    return texts;
 }
 
 void ProgramFixture::closeWindow()

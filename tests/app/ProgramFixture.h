@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "PtyPair.h"
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 class MainWindow;
 
@@ -65,6 +65,30 @@ public:
     void holdPacer();
     void resumePacer();
 
+    // ---- the status loop and the pacer, for tests that run them by hand ----
+    // Stops the refresh timer: from here on the test runs the status loop's ticks.
+    void stopStatusLoop();
+    // Runs n ticks of the status loop.
+    void refreshTicks(int n);
+    // Runs ticks until one did the full refresh (at most three); the next full refresh
+    // is then the third tick from here.
+    void fullRefresh();
+    // The pacer's tick period, read in its thread once what was queued to it has run.
+    int pacerPeriod();
+    // Sends one status request through the drive object and waits until the drive's
+    // reply has been decoded; false when none came.
+    bool statusRoundTrip(int timeoutMs = kWaitMs);
+    // Runs action while the device thread is kept busy for holdMs (what is queued to it
+    // meanwhile, a Connect for instance, waits) and returns how long the action took;
+    // then waits until the held-up calls have run.
+    qint64 timeWithDeviceThreadHeld(int holdMs, const std::function<void()>& action);
+    // A drive to look at with the loops run by hand: stops the status loop and the pacer,
+    // opens the fixture's line and completes one status round trip.
+    bool connectWithLoopsStopped(int baud = 115200);
+
+    // The texts of the device list's entries, in order.
+    QStringList deviceEntries() const;
+
     // The user's close: runs the whole close sequence, then the window is hidden.
     void closeWindow();
     // Destroys the window (its destructor ends the threads); with closeFirst the close
@@ -81,8 +105,8 @@ public:
     T* widget(const QString& objectName) const;
 
     PtyPair pty;
-    std::unique_ptr<SimulatedDrive> sim;
-    MessageBoxAnswerer answerer;
+    std::unique_ptr<SimulatedDriveLine> sim;
+    ModalDialogAnswerer answerer;
     MainWindow* window = nullptr;
 
 private:

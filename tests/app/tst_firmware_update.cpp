@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "FirmwareImage.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "MessageCounter.h"
 #include "ProgramFixture.h"
 #include "PtyPair.h"
@@ -131,7 +131,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<PtyPair> m_line;
     std::unique_ptr<SimulatedBootLoader> m_loader;
-    std::unique_ptr<MessageBoxAnswerer> m_answerer;
+    std::unique_ptr<ModalDialogAnswerer> m_answerer;
     std::unique_ptr<Firmware_update> m_dialog;
 };
 
@@ -142,7 +142,7 @@ void TestFirmwareUpdate::init()
     m_line.reset(new PtyPair);
     QVERIFY(m_line->isValid());
     m_loader.reset(new SimulatedBootLoader(*m_line));
-    m_answerer.reset(new MessageBoxAnswerer);
+    m_answerer.reset(new ModalDialogAnswerer);
     SignatureConnection::resetFailureCount();
     m_dialog.reset(new Firmware_update(nullptr));
     QCOMPARE(SignatureConnection::failureCount(), 0);
@@ -381,8 +381,8 @@ void TestFirmwareUpdate::successiveViewsFollowEachOther()
     QCOMPARE(widget<QTextEdit>("filePathLineEdit")->toPlainText(), second);
     QCOMPARE(m_answerer->messageBoxCount(), 0);
 
-    const MessageBoxAnswerer::Record asked = m_answerer->last();
-    QCOMPARE(asked.kind, MessageBoxAnswerer::Kind::FileDialog);
+    const ModalDialogAnswerer::Record asked = m_answerer->last();
+    QCOMPARE(asked.kind, ModalDialogAnswerer::Kind::FileDialog);
     QCOMPARE(asked.title, QStringLiteral("Open File"));
     QCOMPARE(asked.directory, QDir::currentPath());
     QCOMPARE(asked.parent, dialog());
@@ -418,8 +418,8 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage()
     }
     choose(path);
     QVERIFY(m_answerer->waitForCount(3));
-    const MessageBoxAnswerer::Record box = m_answerer->last();
-    QCOMPARE(box.kind, MessageBoxAnswerer::Kind::MessageBox);
+    const ModalDialogAnswerer::Record box = m_answerer->last();
+    QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);
     QCOMPARE(box.title, QStringLiteral("Error Message"));
     QVERIFY2(box.text.startsWith(boxText), qPrintable(box.text));
     if (size < 0)

@@ -22,8 +22,8 @@
 
 namespace {
 
-using Record = MessageBoxAnswerer::Record;
-using Kind = MessageBoxAnswerer::Kind;
+using Record = ModalDialogAnswerer::Record;
+using Kind = ModalDialogAnswerer::Kind;
 
 // The program with a connected drive, its pacer at a search's period, and spies on the
 // main window's pacer signals.
@@ -65,8 +65,8 @@ public:
     // The last dialog answered was a warning box with this text over the main window.
     void verifyWarning(const QString& text) const
     {
-        const MessageBoxAnswerer::Record box = f.answerer.last();
-        QCOMPARE(box.kind, MessageBoxAnswerer::Kind::MessageBox);
+        const ModalDialogAnswerer::Record box = f.answerer.last();
+        QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);
         QCOMPARE(box.title, QStringLiteral("error"));
         QCOMPARE(box.text, text);
         QCOMPARE(box.icon, QMessageBox::Warning);
@@ -124,7 +124,7 @@ void putWord(QByteArray& regs, int reg, int value)
 
 // A calibration table with negative and extreme values: record 0 (-12, 2010), record k
 // (1000 - 77k, 300k - 32768).
-void loadKnownTable(SimulatedDrive& sim)
+void loadKnownTable(SimulatedDriveLine& sim)
 {
     QByteArray regs = sim.registers().left(256);
     putWord(regs, 67, -12);

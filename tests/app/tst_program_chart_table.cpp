@@ -237,7 +237,7 @@ void TestProgramChartTable::saveAnswered()
     QVERIFY(f.waitUntilOperable());
     QTest::mouseClick(f.window->paraTable->pushButton_save, Qt::LeftButton);
     QVERIFY(f.answerer.waitForCount(1));
-    const MessageBoxAnswerer::Record box = f.answerer.last();
+    const ModalDialogAnswerer::Record box = f.answerer.last();
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, QStringLiteral("提示"));
     QCOMPARE(box.parent, f.window);
@@ -270,7 +270,7 @@ void TestProgramChartTable::resultBoxes()
     else
         QMetaObject::invokeMethod(f.window, slot.constData());
     QVERIFY(f.answerer.waitForCount(1));
-    const MessageBoxAnswerer::Record box = f.answerer.last();
+    const ModalDialogAnswerer::Record box = f.answerer.last();
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, QStringLiteral("提示"));
     QCOMPARE(box.icon, QMessageBox::Information);

@@ -14,6 +14,9 @@ kst_add_test(tst_chart_feed
 kst_add_test(tst_chart_record
   LIBS baseClass_Kestro_64_release
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_record.cpp ${KST_CHART_TEST_FIXTURE})
-target_include_directories(tst_chart_setup PRIVATE ${CMAKE_SOURCE_DIR}/app)
-target_include_directories(tst_chart_feed PRIVATE ${CMAKE_SOURCE_DIR}/app)
-target_include_directories(tst_chart_record PRIVATE ${CMAKE_SOURCE_DIR}/app)
+kst_add_test(tst_chart_picture
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_chart_picture.cpp ${KST_CHART_TEST_FIXTURE})
+foreach(suite tst_chart_setup tst_chart_feed tst_chart_record tst_chart_picture)
+  target_include_directories(${suite} PRIVATE ${CMAKE_SOURCE_DIR}/app)
+endforeach()

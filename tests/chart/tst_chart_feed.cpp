@@ -48,6 +48,7 @@ class TestChartFeed : public QObject
     Q_OBJECT
 private slots:
     void firstRefreshOnTwelfthCall();
+    void refreshMovesWindowWhileSeriesEmpty();
     void labelFormat_data();
     void labelFormat();
     void shortListChangesNothing();
@@ -109,6 +110,28 @@ void TestChartFeed::firstRefreshOnTwelfthCall()
     p.feed(t, 1);
     QCOMPARE(c->seriesAt(0)->count(), 24);
     QCOMPARE(c->seriesAt(4)->count(), 24);   // hidden series follow the data too
+}
+
+// Qt Charts lays a series out on every change of its points and of the X range: a refresh
+// hands each series its points once, after the window has moved over the emptied series.
+void TestChartFeed::refreshMovesWindowWhileSeriesEmpty()
+{
+    ProgramChart p(startClock, false);
+    CChart_Kst* c = p.chart;
+    qint64 t = p.feed(T0, 3 * 12);   // three refreshes: the series hold points
+    QList<int> countsAtMove;
+    QObject::connect(c->timeAxisX, &QDateTimeAxis::rangeChanged, [&] {
+        for (int i = 0; i < 5; ++i)
+            countsAtMove << c->seriesAt(i)->count();
+    });
+    QList<int> replaced;
+    for (int i = 0; i < 5; ++i)
+        QObject::connect(c->seriesAt(i), &QXYSeries::pointsReplaced, [&replaced, i] { replaced << i; });
+    p.feed(t, 12);
+    QCOMPARE(countsAtMove, (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(replaced, (QList<int>{0, 1, 2, 3, 4}));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(c->seriesAt(i)->count(), 48);
 }
 
 void TestChartFeed::labelFormat_data()

@@ -1,7 +1,7 @@
 // Record files of the live chart: switch, line format, name collisions, rotation, failures.
 
 #include "CChart_Kst.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "ProgramChart.h"
 
 #include <QCheckBox>
@@ -164,7 +164,7 @@ void TestChartRecord::uncheckCloses()
 void TestChartRecord::cancelledFolder()
 {
     RecordRig rig;
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     rig.folder.clear();
     rig.clickRecord();
     QCOMPARE(rig.folderQuestions, 1);
@@ -180,12 +180,12 @@ void TestChartRecord::realFolderDialog()
 {
     // Without a provider the chart asks through the folder dialog.
     ProgramChart p;
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     answerer.queueFileName(QString());   // cancel
     p.chart->checkBox_record->click();
     QCOMPARE(answerer.count(), 1);
-    const MessageBoxAnswerer::Record r = answerer.last();
-    QCOMPARE(r.kind, MessageBoxAnswerer::Kind::FileDialog);
+    const ModalDialogAnswerer::Record r = answerer.last();
+    QCOMPARE(r.kind, ModalDialogAnswerer::Kind::FileDialog);
     QCOMPARE(r.title, QStringLiteral("请选择数据存储路径..."));
     QCOMPARE(r.parent, p.owner);
     QCOMPARE(r.directory, QDir(QStringLiteral("./")).absolutePath());
@@ -196,7 +196,7 @@ void TestChartRecord::realFolderDialog()
 void TestChartRecord::missingFolder()
 {
     RecordRig rig;
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     rig.folder = rig.dir.path() + QStringLiteral("/no/such/folder");
     rig.clickRecord();
     QCOMPARE(answerer.count(), 1);
@@ -260,7 +260,7 @@ void TestChartRecord::rotationEveryFiveMinutes()
 void TestChartRecord::rotationFailure()
 {
     RecordRig rig;
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     rig.folder = rig.dir.path() + QStringLiteral("/sub");
     QVERIFY(QDir().mkpath(rig.folder));
     rig.clickRecord();
@@ -283,7 +283,7 @@ void TestChartRecord::writeError()
 {
 #ifdef Q_OS_UNIX
     RecordRig rig;
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     rig.clickRecord();
     const QString name = rig.fileNamed(rig.now);
     rig.p.feed(T0, 1);

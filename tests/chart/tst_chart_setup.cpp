@@ -83,6 +83,7 @@ private slots:
     void countsAreClamped_data();
     void countsAreClamped();
     void layoutRows();
+    void keyboardFocusFollowsLayout();
     void showOnceAndOnlyWithFrame();
     void shownStateFollowsAutoStart_data();
     void shownStateFollowsAutoStart();
@@ -92,6 +93,7 @@ private slots:
     void seriesCheckBoxTogglesLine();
     void axisConfiguration();
     void axisWithoutSideStaysOut();
+    void oneYAxisDrawsTheGrid();
     void accessors_data();
     void accessors();
     void tickRule_data();
@@ -180,7 +182,13 @@ void TestChartSetup::initialMembers()
     QCOMPARE(c->chart->margins(), QMargins(0, 0, 0, 0));
     QCOMPARE(c->chart->backgroundRoundness(), 0.0);
     QCOMPARE(c->chartView->chart(), c->chart);
-    QVERIFY(!c->chartView->parent());
+    // Every widget is the frame's from the start, hidden until show places it.
+    for (QWidget* w : {static_cast<QWidget*>(c->chartView), static_cast<QWidget*>(c->scrollBar),
+                       static_cast<QWidget*>(c->p_checkBox[0]), static_cast<QWidget*>(c->p_slider_axis_Max[3]),
+                       static_cast<QWidget*>(c->p_slider_axis_Min[3])}) {
+        QCOMPARE(w->parentWidget(), static_cast<QWidget*>(s.frame));
+        QVERIFY(w->isHidden());
+    }
     QVERIFY(!c->chartView->leftPressed && !c->chartView->rightPressed);
     QCOMPARE(c->chartView->pressX + c->chartView->pressY, 0);
     QVERIFY(s.frame->layout() == nullptr);
@@ -334,6 +342,30 @@ void TestChartSetup::layoutRows()
     QCOMPARE(c->timeAxisX->min(), start.addMSecs(-2000));
     QCOMPARE(c->scrollBar->maximum(), 0);
     QCOMPARE(c->scrollBar->pageStep(), 1000);
+}
+
+// The widgets are made in another order than they are laid out; Tab still goes through
+// them as they stand: series boxes, top row, view, bottom row.
+void TestChartSetup::keyboardFocusFollowsLayout()
+{
+    ProgramChart p;
+    QVERIFY(QTest::qWaitForWindowActive(p.owner));
+    CChart_Kst* c = p.chart;
+    QList<QWidget*> expected;
+    for (QCheckBox* box : c->p_checkBox)
+        expected << box;
+    expected << c->p_slider_axis_Max[1] << c->p_slider_axis_Max[0] << c->button_pause << c->button_go
+             << c->button_reset << c->spinBox_range << c->spinBox_segments << c->checkBox_record
+             << c->p_slider_axis_Max[2] << c->p_slider_axis_Max[3] << c->chartView
+             << c->p_slider_axis_Min[1] << c->p_slider_axis_Min[0] << c->p_slider_axis_Min[2]
+             << c->p_slider_axis_Min[3];
+    QList<QWidget*> chain;
+    for (QWidget* w = p.owner->nextInFocusChain(); w != p.owner; w = w->nextInFocusChain()) {
+        if (expected.contains(w))
+            chain << w;
+    }
+    QCOMPARE(chain, expected);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c->p_checkBox[0]));
 }
 
 void TestChartSetup::showOnceAndOnlyWithFrame()
@@ -525,6 +557,27 @@ void TestChartSetup::axisWithoutSideStaysOut()
     QVERIFY(!rowWidgets(top).contains(s.chart->p_slider_axis_Max[1]));
     QCOMPARE(rowWidgets(top).first(), static_cast<QWidget*>(s.chart->p_slider_axis_Max[0]));
     QCOMPARE(rowWidgets(top).last(), static_cast<QWidget*>(s.chart->p_slider_axis_Max[2]));
+}
+
+// The Y axes' grid lines fall on the same rows (fixed five ticks): the first axis in the
+// chart draws them, and another takes over when it leaves.
+void TestChartSetup::oneYAxisDrawsTheGrid()
+{
+    ProgramChart p(nullptr, false);
+    CChart_Kst* c = p.chart;
+    QVERIFY(c->timeAxisX->isGridLineVisible());
+    QVERIFY(c->YAxisAt(0)->isGridLineVisible());
+    for (int i = 1; i < 4; ++i) {
+        QVERIFY(!c->YAxisAt(i)->isGridLineVisible());
+        QCOMPARE(c->YAxisAt(i)->tickCount(), c->YAxisAt(0)->tickCount());
+        QCOMPARE(c->YAxisAt(i)->tickType(), QValueAxis::TicksFixed);
+    }
+    YAxis_Config off = ProgramChart::axisRecord(0);
+    off.side = 0;
+    QVERIFY(!c->setYAxisConfig(0, &off));
+    QVERIFY(!c->YAxisAt(0)->isGridLineVisible());
+    QVERIFY(c->YAxisAt(1)->isGridLineVisible());
+    QVERIFY(!c->YAxisAt(2)->isGridLineVisible() && !c->YAxisAt(3)->isGridLineVisible());
 }
 
 void TestChartSetup::accessors_data()
@@ -949,19 +1002,42 @@ void TestChartSetup::deleteShowDetachesFrame()
 
 void TestChartSetup::destructionOrders()
 {
-    {   // chart first, never shown: its parentless parts go with it
+    {   // chart first, never shown: the widgets stay with the frame, series and axes go
         SmallChart s(3, 2, true, true);
+        QPointer<ChartView> view = s.chart->chartView;
+        QPointer<QLineSeries> loneSeries = s.chart->seriesAt(0);   // never configured
+        QPointer<QValueAxis> loneAxis = s.chart->YAxisAt(1);
+        YAxis_Config axis = ProgramChart::axisRecord(0);
+        s.chart->setYAxisConfig(0, &axis);
+        axis.side = 0;   // configured again off the chart: the chart gives it back
+        s.chart->setYAxisConfig(0, &axis);
+        QPointer<QValueAxis> removedAxis = s.chart->YAxisAt(0);
         delete s.chart;
+        QVERIFY(!loneSeries && !loneAxis && !removedAxis);
+        QVERIFY(view && s.frame->isAncestorOf(view));
+        delete s.frame;
+        QVERIFY(!view);
     }
     {   // frame first, then the chart
         ProgramChart p(nullptr, false);
+        QPointer<ChartView> view = p.chart->chartView;
         delete p.frame;
         p.frame = nullptr;
+        QVERIFY(!view);
     }
     {   // chart first, frame stays usable
         ProgramChart p(nullptr, false);
         delete p.chart;
         QVERIFY(p.frame->layout());
+    }
+    {   // without a frame the chart keeps its widgets itself
+        QPointer<ChartView> view;
+        {
+            CChart_Kst noFrame(nullptr, nullptr, 2, 1, true, true);
+            view = noFrame.chartView;
+            QVERIFY(view && view->parentWidget());
+        }
+        QVERIFY(!view);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 // CPU time the calling thread has used, for the checks that a wait does not spin.
 inline qint64 threadCpuMs()
@@ -74,7 +74,7 @@ bool readAll(Rig& rig)
     return ok;
 }
 
-inline QList<SimulatedRequest> requestsWith(const SimulatedDrive& sim, int cmd)
+inline QList<SimulatedRequest> requestsWith(const SimulatedDriveLine& sim, int cmd)
 {
     QList<SimulatedRequest> out;
     for (const SimulatedRequest& r : sim.requests())

@@ -2,7 +2,8 @@
 // Checks of the link state and the blocking operations that every drive class passes
 // alike, each run with the class's own step, counts, registers and request bytes: the
 // link rules, repeats and time limits, the link tests, the register-operation gate,
-// ID changes, the parameter-read gate, the nesting of waits and the wait itself.
+// ID changes, the parameter-read gate, the parameter-table rows, the nesting of waits
+// and the wait itself.
 
 #include <QTimer>
 #include <QtTest>
@@ -11,6 +12,7 @@
 
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "DriveCalls.h"
+#include "RegisterResult.h"
 
 namespace DriveLinkChecks {
 
@@ -171,11 +173,11 @@ inline void addRegisterReadGateRows()
     QTest::addColumn<bool>("portOpen");
     QTest::addColumn<bool>("muted");
     QTest::addColumn<int>("result");
-    QTest::newRow("51 missed") << true << 51 << true << false << 0;
-    QTest::newRow("50 missed, answered") << true << 50 << true << false << 1;
-    QTest::newRow("50 missed, same thread") << false << 50 << true << false << 1;
-    QTest::newRow("port closed") << true << 0 << false << false << 0;
-    QTest::newRow("no answer") << true << 0 << true << true << 2;
+    QTest::newRow("51 missed") << true << 51 << true << false << REG_RESULT_NO_LINK;
+    QTest::newRow("50 missed, answered") << true << 50 << true << false << REG_RESULT_OK;
+    QTest::newRow("50 missed, same thread") << false << 50 << true << false << REG_RESULT_OK;
+    QTest::newRow("port closed") << true << 0 << false << false << REG_RESULT_NO_LINK;
+    QTest::newRow("no answer") << true << 0 << true << true << REG_RESULT_NO_REPLY;
 }
 
 // ReadRegister(add) against the rows above; `frame` is the read request's bytes.
@@ -195,12 +197,12 @@ void registerReadGate(short add, int stepMs, const QByteArray& frame, const std:
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(readRegister(rig, add), result);
-    if (result == 0) {
+    if (result == REG_RESULT_NO_LINK) {
         QVERIFY(clock.elapsed() < 25);
         rig.settle(stepMs);
         QCOMPARE(rig.sim->requestCount(), 0);
     }
-    if (result == 1) {
+    if (result == REG_RESULT_OK) {
         QCOMPARE(rig.sim->requests().at(0).raw.toHex(), frame);
         checkImage(rig);
     }
@@ -231,7 +233,7 @@ void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, cons
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     if (viaWriteRegister)
-        QCOMPARE(writeRegister(rig, idRegister, idBytes), 1);
+        QCOMPARE(writeRegister(rig, idRegister, idBytes), REG_RESULT_OK);
     else
         QVERIFY(setId(rig, 9));
     QCOMPARE(int(rig.drive->deviceId), 9);
@@ -283,7 +285,7 @@ void invalidIdsRefused(short idRegister, int idWidth, int stepMs)
     if (viaWriteRegister) {
         QByteArray bytes(idWidth, 0);
         bytes[0] = char(id);
-        QCOMPARE(writeRegister(rig, idRegister, bytes), 2);
+        QCOMPARE(writeRegister(rig, idRegister, bytes), REG_RESULT_NO_REPLY);
     } else {
         QVERIFY(!setId(rig, id));
     }
@@ -291,6 +293,63 @@ void invalidIdsRefused(short idRegister, int idWidth, int stepMs)
     QCOMPARE(rig.sim->requestCount(), 0);
     QCOMPARE(int(rig.drive->deviceId), 1);
     QCOMPARE(int(rig.drive->registerImage[idRegister]), 0);
+}
+
+inline void addParameterRequestColumns()
+{
+    QTest::addColumn<QList<int>>("addresses");   // empty: 150 rows of fillAddress
+    QTest::addColumn<int>("rows");               // rows handed to the table
+    QTest::addColumn<bool>("sn");                // the serial-number text goes first
+}
+
+// readParaRequest on `drive`, whose image (256 registers of registerBytes bytes) holds
+// the serial number RVS1606-2021.7.9-42: one paraTableUpdated with the drive's own
+// pointer array, rows capped at 100, every row reading as rowReadsImageOrZeros says and
+// each row inside the image also checked by `checkRow`; the serial-number text before
+// the rows when a row asks for it.
+template <class Drive>
+void parameterRequest(Drive& drive, int fillAddress, const quint8* image, int registerBytes,
+                      const std::function<void(Drive&, int address, const quint8* row)>& checkRow = nullptr)
+{
+    QFETCH(QList<int>, addresses);
+    QFETCH(int, rows);
+    QFETCH(bool, sn);
+    if (addresses.isEmpty())
+        for (int i = 0; i < 150; ++i)
+            addresses << fillAddress;
+    QVector<qint16> table;
+    for (int a : addresses)
+        table << qint16(a);
+
+    QList<QString> emitted;
+    QString text;
+    QObject::connect(&drive, &Drive::update_StringSN, [&](QString s) {
+        emitted << "sn";
+        text = s;
+    });
+    short emittedRows = -1;
+    quint8** pointers = nullptr;
+    QObject::connect(&drive, &Drive::paraTableUpdated, [&](short n, quint8** p) {
+        emitted << "rows";
+        emittedRows = n;
+        pointers = p;
+    });
+    drive.readParaRequest(short(table.size()), table.data());
+    QCOMPARE(emitted.count("rows"), 1);
+    QCOMPARE(emittedRows, short(rows));
+    QVERIFY(pointers == drive.paraPointers);
+    for (int i = 0; i < rows; ++i) {
+        const int a = addresses.at(i);
+        const bool inImage = a >= 0 && a < 256;
+        rowReadsImageOrZeros(pointers[i], image, 256 * registerBytes, a * registerBytes, inImage);
+        if (inImage && checkRow)
+            checkRow(drive, a, pointers[i]);
+    }
+    QCOMPARE(emitted.count("sn"), sn ? 1 : 0);
+    if (sn) {
+        QCOMPARE(text, QStringLiteral("RVS1606-2021.7.9-42"));
+        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
+    }
 }
 
 // A blocking read that arrives while an outer one waits runs nested inside it; the

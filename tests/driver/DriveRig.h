@@ -14,7 +14,7 @@
 #include "CKestro_RV.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
 #include "PtyPair.h"
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 template <class Drive>
 class BasicDriveRig
@@ -23,7 +23,7 @@ public:
     explicit BasicDriveRig(bool threaded, int simId = 1, std::shared_ptr<SimulatedDriveProtocol> protocol = nullptr)
         : threaded_(threaded)
     {
-        sim = std::make_unique<SimulatedDrive>(pty, simId, std::move(protocol));
+        sim = std::make_unique<SimulatedDriveLine>(pty, simId, std::move(protocol));
         codec = new CSerial_KestroRobots_protocol_RV(nullptr);
         drive = new Drive(nullptr, codec);
         if (threaded_) {
@@ -102,7 +102,7 @@ public:
     }
 
     PtyPair pty;
-    std::unique_ptr<SimulatedDrive> sim;
+    std::unique_ptr<SimulatedDriveLine> sim;
     CSerial_KestroRobots_protocol_RV* codec = nullptr;
     Drive* drive = nullptr;
     QThread* worker = nullptr;

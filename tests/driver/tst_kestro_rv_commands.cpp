@@ -363,7 +363,7 @@ void TestKestroRvCommands::commandTestCodes()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<qint16>(), qint16(code));
     // Emitted once: a repeated reply does not answer again.
-    const QByteArray again = SimulatedDrive::encodeReply(
+    const QByteArray again = SimulatedDriveLine::encodeReply(
         QByteArray::fromHex("01") + QByteArray(1, char(statusCmd)) + QByteArray(1, 0) + QByteArray(15, 0));
     rig.sim->inject(again);
     rig.settle(50);

@@ -109,7 +109,7 @@ void TestKestroRvDecoding::statusExampleOnTheWire()
     DriveRig rig(false);
     QVERIFY(rig.open());
     QSignalSpy chart(rig.drive, SIGNAL(showDataOnChart(qlonglong,QList<double>)));
-    rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("012000") + kStatusExample));
+    rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("012000") + kStatusExample));
     QTRY_COMPARE(chart.count(), 1);
     QCOMPARE(rig.drive->actualPos, 1000.0);
     QCOMPARE(int(rig.drive->faultBits), 1);

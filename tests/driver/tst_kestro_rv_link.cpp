@@ -189,7 +189,7 @@ void TestKestroRvLink::writeAckDoesNotAnswerRead()
     rig.sim->setMuted(true);
     QTimer ack;
     QObject::connect(&ack, &QTimer::timeout, [&] {
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("010204")));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("010204")));
     });
     ack.start(5);
     const bool ok = blockingRead(rig, 1, 4, 2, 120);
@@ -206,7 +206,7 @@ void TestKestroRvLink::onlyTheLastFrameCounts()
     QVERIFY(rig.open());
     QTimer chatter;
     QObject::connect(&chatter, &QTimer::timeout, [&] {
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("012000") + QByteArray(15, 0)));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("012000") + QByteArray(15, 0)));
     });
     chatter.start(3);
     const bool ok = blockingRead(rig, 1, 4, 2, 200);
@@ -315,11 +315,11 @@ void TestKestroRvLink::registerWrite_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("sent");
-    QTest::newRow("P, worker") << true << 90 << QByteArray::fromHex("C800") << 1 << true;
-    QTest::newRow("P, same thread") << false << 90 << QByteArray::fromHex("C800") << 1 << true;
-    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("07") << 1 << true;
-    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("0708") << 2 << false;
-    QTest::newRow("below the image") << true << -1 << QByteArray::fromHex("07") << 2 << false;
+    QTest::newRow("P, worker") << true << 90 << QByteArray::fromHex("C800") << REG_RESULT_OK << true;
+    QTest::newRow("P, same thread") << false << 90 << QByteArray::fromHex("C800") << REG_RESULT_OK << true;
+    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("07") << REG_RESULT_OK << true;
+    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("0708") << REG_RESULT_NO_REPLY << false;
+    QTest::newRow("below the image") << true << -1 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << false;
 }
 
 void TestKestroRvLink::registerWrite()
@@ -469,9 +469,7 @@ void TestKestroRvLink::invalidIdsRefused()
 
 void TestKestroRvLink::parameterRequest_data()
 {
-    QTest::addColumn<QList<int>>("addresses");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("sn");
+    DriveLinkChecks::addParameterRequestColumns();
     QTest::newRow("2 6 12") << QList<int>{2, 6, 12} << 3 << true;
     QTest::newRow("no serial number") << QList<int>{2, 12} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{300, -1, 12} << 3 << false;
@@ -481,50 +479,14 @@ void TestKestroRvLink::parameterRequest_data()
 
 void TestKestroRvLink::parameterRequest()
 {
-    QFETCH(QList<int>, addresses);
-    QFETCH(int, rows);
-    QFETCH(bool, sn);
-    if (addresses.isEmpty())
-        for (int i = 0; i < 150; ++i)
-            addresses << 12;
-    QVector<qint16> table;
-    for (int a : addresses)
-        table << qint16(a);
-
     CSerial_KestroRobots_protocol_RV codec(nullptr);
     Prefilled<CKestro_RV> prefilled(0xCD, nullptr, &codec);
     CKestro_RV& drive = *prefilled;
     for (int i = 0; i < 256; ++i)
         drive.registerImage[i] = quint8(i);
-    drive.registerImage[6] = 0x02;
-    drive.registerImage[7] = 0x11;
-    drive.registerImage[8] = 0xE9;
-    drive.registerImage[9] = 0x06;
-    drive.registerImage[10] = 0x2A;
-    drive.registerImage[11] = 0x00;
-    QSignalSpy order(&drive, SIGNAL(update_StringSN(QString)));
-    QList<QString> emitted;
-    QObject::connect(&drive, &CKestro_RV::update_StringSN, [&](QString) { emitted << "sn"; });
-    short emittedRows = -1;
-    quint8** pointers = nullptr;
-    QObject::connect(&drive, &CKestro_RV::paraTableUpdated, [&](short n, quint8** p) {
-        emitted << "rows";
-        emittedRows = n;
-        pointers = p;
-    });
-    drive.readParaRequest(short(table.size()), table.data());
-    QCOMPARE(emitted.count("rows"), 1);
-    QCOMPARE(emittedRows, short(rows));
-    QVERIFY(pointers == drive.paraPointers);
-    for (int i = 0; i < rows; ++i) {
-        const int a = addresses.at(i);
-        DriveLinkChecks::rowReadsImageOrZeros(pointers[i], drive.registerImage, 256, a, a >= 0 && a < 256);
-    }
-    QCOMPARE(order.count(), sn ? 1 : 0);
-    if (sn) {
-        QCOMPARE(order.at(0).at(0).toString(), QStringLiteral("RVS1606-2021.7.9-42"));
-        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
-    }
+    const quint8 serialNumber[6] = {0x02, 0x11, 0xE9, 0x06, 0x2A, 0x00};
+    std::copy(serialNumber, serialNumber + 6, drive.registerImage + 6);
+    DriveLinkChecks::parameterRequest<CKestro_RV>(drive, 12, drive.registerImage, 1);
 }
 
 void TestKestroRvLink::busySurvivesNesting()
@@ -591,7 +553,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
 
     int result = -1;
     emit table.ReadSingleRegister_Signal(98, 2, &result);
-    QCOMPARE(result, 1);
+    QCOMPARE(result, REG_RESULT_OK);
     quint8 value[2] = {};
     emit table.GetRegisterValue_Signal(98, value, 2);
     QCOMPARE(value[0] + 256 * value[1], 80);
@@ -599,7 +561,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
     quint8 gain[2] = {0x2C, 0x01};
     result = -1;
     emit table.WriteSingleRegister_Signal(90, gain, 2, &result);
-    QCOMPARE(result, 1);
+    QCOMPARE(result, REG_RESULT_OK);
     QCOMPARE(int(rig.sim->registerWord(90)), 300);
 
     QueuedSignalSpy saved(rig.drive, &CKestro_RV::saveParaSuccessSignal); // emitted in the drive's thread

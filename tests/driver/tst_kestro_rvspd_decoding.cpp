@@ -148,8 +148,8 @@ void TestKestroRvSpdDecoding::otherDriveOnTheWire()
     QVERIFY(rig.open());
     rig.drive->missedReplies = 12;
     QSignalSpy chart(rig.drive, SIGNAL(showDataOnChart(qlonglong,QList<double>)));
-    rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("053000") + kStatusExample));
-    rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("013000") + kStatusExample.left(4)));
+    rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("053000") + kStatusExample));
+    rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("013000") + kStatusExample.left(4)));
     QTRY_COMPARE(chart.count(), 1);
     QCOMPARE(rig.drive->missedReplies.load(), 0);
     QCOMPARE(rig.drive->currentMa, 0.0); // the second, short reply from drive 1 only

@@ -246,19 +246,19 @@ void TestKestroRvSpdLink::registerWrite_data()
     QTest::addColumn<int>("word");          // the image's word at add afterwards
 
     // The image holds 0x0A0B at 0x20 before each row.
-    QTest::newRow("one word, worker") << true << 0x20 << QByteArray::fromHex("0501") << 1
+    QTest::newRow("one word, worker") << true << 0x20 << QByteArray::fromHex("0501") << REG_RESULT_OK
                                       << QByteArray::fromHex("0501") << 0x0105;
-    QTest::newRow("one word, same thread") << false << 0x20 << QByteArray::fromHex("0501") << 1
+    QTest::newRow("one word, same thread") << false << 0x20 << QByteArray::fromHex("0501") << REG_RESULT_OK
                                            << QByteArray::fromHex("0501") << 0x0105;
-    QTest::newRow("low byte only") << true << 0x20 << QByteArray::fromHex("07") << 1
+    QTest::newRow("low byte only") << true << 0x20 << QByteArray::fromHex("07") << REG_RESULT_OK
                                    << QByteArray::fromHex("070A") << 0x0A07;
-    QTest::newRow("three bytes, two registers") << true << 0x20 << QByteArray::fromHex("010203") << 1
+    QTest::newRow("three bytes, two registers") << true << 0x20 << QByteArray::fromHex("010203") << REG_RESULT_OK
                                                 << QByteArray::fromHex("01020300") << 0x0201;
-    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("0708") << 1
+    QTest::newRow("last register") << true << 255 << QByteArray::fromHex("0708") << REG_RESULT_OK
                                    << QByteArray::fromHex("0708") << 0x0807;
-    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("070809") << 2 << QByteArray() << 0;
-    QTest::newRow("after the image") << true << 256 << QByteArray::fromHex("07") << 2 << QByteArray() << -1;
-    QTest::newRow("before the image") << true << -1 << QByteArray::fromHex("07") << 2 << QByteArray() << -1;
+    QTest::newRow("past the image") << true << 255 << QByteArray::fromHex("070809") << REG_RESULT_NO_REPLY << QByteArray() << 0;
+    QTest::newRow("after the image") << true << 256 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << QByteArray() << -1;
+    QTest::newRow("before the image") << true << -1 << QByteArray::fromHex("07") << REG_RESULT_NO_REPLY << QByteArray() << -1;
 }
 
 void TestKestroRvSpdLink::registerWrite()
@@ -406,9 +406,7 @@ void TestKestroRvSpdLink::invalidIdsRefused()
 
 void TestKestroRvSpdLink::parameterRequest_data()
 {
-    QTest::addColumn<QList<int>>("addresses");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("sn");
+    DriveLinkChecks::addParameterRequestColumns();
     QTest::newRow("0x16 3 0x20") << QList<int>{0x16, 3, 0x20} << 3 << true;
     QTest::newRow("6 is no serial number") << QList<int>{6, 0x20} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{256, -1, 0x20} << 3 << false;
@@ -418,16 +416,6 @@ void TestKestroRvSpdLink::parameterRequest_data()
 
 void TestKestroRvSpdLink::parameterRequest()
 {
-    QFETCH(QList<int>, addresses);
-    QFETCH(int, rows);
-    QFETCH(bool, sn);
-    if (addresses.isEmpty())
-        for (int i = 0; i < 150; ++i)
-            addresses << 0x20;
-    QVector<qint16> table;
-    for (int a : addresses)
-        table << qint16(a);
-
     CSerial_KestroRobots_protocol_RV codec(nullptr);
     Prefilled<CKestro_RVSpd> prefilled(0xCD, nullptr, &codec);
     CKestro_RVSpd& drive = *prefilled;
@@ -436,33 +424,12 @@ void TestKestroRvSpdLink::parameterRequest()
     drive.registerImage[3] = 0x1102;
     drive.registerImage[4] = 0x06E9;
     drive.registerImage[5] = 42;
-    QList<QString> emitted;
-    QString text;
-    QObject::connect(&drive, &CKestro_RVSpd::update_StringSN, [&](QString s) { emitted << "sn"; text = s; });
-    short emittedRows = -1;
-    quint8** pointers = nullptr;
-    QObject::connect(&drive, &CKestro_RVSpd::paraTableUpdated, [&](short n, quint8** p) {
-        emitted << "rows";
-        emittedRows = n;
-        pointers = p;
-    });
-    drive.readParaRequest(short(table.size()), table.data());
-    QCOMPARE(emitted.count("rows"), 1);
-    QCOMPARE(emittedRows, short(rows));
-    QVERIFY(pointers == drive.paraPointers);
-    const quint8* image = reinterpret_cast<const quint8*>(drive.registerImage);
-    for (int i = 0; i < rows; ++i) {
-        // The first byte of the word; the word reads back low byte first.
-        const int a = addresses.at(i);
-        DriveLinkChecks::rowReadsImageOrZeros(pointers[i], image, 512, 2 * a, a >= 0 && a < 256);
-        if (a >= 0 && a < 256)
-            QCOMPARE(pointers[i][0] | (pointers[i][1] << 8), int(drive.registerImage[a]));
-    }
-    QCOMPARE(emitted.count("sn"), sn ? 1 : 0);
-    if (sn) {
-        QCOMPARE(text, QStringLiteral("RVS1606-2021.7.9-42"));
-        QCOMPARE(emitted, (QList<QString>{"sn", "rows"}));
-    }
+    DriveLinkChecks::parameterRequest<CKestro_RVSpd>(
+        drive, 0x20, reinterpret_cast<const quint8*>(drive.registerImage), 2,
+        [](CKestro_RVSpd& d, int a, const quint8* row) {
+            // The first byte of the word; the word reads back low byte first.
+            QCOMPARE(row[0] | (row[1] << 8), int(d.registerImage[a]));
+        });
 }
 
 void TestKestroRvSpdLink::busySurvivesNesting()

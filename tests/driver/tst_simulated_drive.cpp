@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "DriveCalls.h"
 #include "DriveRig.h"
 
 namespace {
@@ -36,6 +37,7 @@ private slots:
     void saveAndRestart();
     void readOnlyAndCommandRegisters();
     void busAnswersInAscendingOrder();
+    void busLinkTestsFindOnlyPresentIds();
     void lineFaults_data();
     void lineFaults();
     void dropAndMuteAfter();
@@ -208,6 +210,36 @@ void TestSimulatedDrive::busAnswersInAscendingOrder()
     QCOMPARE(ids, QList<int>{5});
 }
 
+void TestSimulatedDrive::busLinkTestsFindOnlyPresentIds()
+{
+    // Two drives on one line, probed the way the ID-range search does it.
+    DriveRig rig(true, 3);
+    rig.sim->addDrive(7);
+    QVERIFY(rig.open());
+    QList<int> answered;
+    for (int id = 1; id <= 10; ++id) {
+        rig.drive->deviceId = static_cast<qint16>(id);
+        if (linkTest(rig, "test_comm", 150))
+            answered << id;
+        QCOMPARE(int(rig.drive->deviceId), id);
+    }
+    QCOMPARE(answered, (QList<int>{3, 7}));
+    QVERIFY(requestsWith(*rig.sim, 0x01).size() >= 10);
+
+    // Both answer a broadcast probe; the drive object adopts one of them.
+    QVERIFY(linkTest(rig, "test_comm_broadcast", 150));
+    QVERIFY(rig.drive->deviceId == 3 || rig.drive->deviceId == 7);
+
+    // One drive silenced: the other still answers its own ID.
+    rig.sim->setDriveMuted(true, 7);
+    rig.drive->deviceId = 7;
+    QVERIFY(!linkTest(rig, "test_comm", 150));
+    rig.drive->deviceId = 3;
+    QVERIFY(linkTest(rig, "test_comm", 150));
+    rig.sim->setDriveMuted(true, 3);
+    QVERIFY(!linkTest(rig, "test_comm_broadcast", 150));
+}
+
 void TestSimulatedDrive::lineFaults_data()
 {
     QTest::addColumn<QString>("fault");
@@ -246,7 +278,7 @@ void TestSimulatedDrive::lineFaults()
     }
     rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
     if (fault == "inject")
-        rig.sim->inject(SimulatedDrive::encodeReply(QByteArray::fromHex("0902040506")));
+        rig.sim->inject(SimulatedDriveLine::encodeReply(QByteArray::fromHex("0902040506")));
     rig.settle(fault == "split" ? 250 : 120);
     QCOMPARE(frames.count(), delivered);
     QCOMPARE(rig.sim->requestCount(), 2);

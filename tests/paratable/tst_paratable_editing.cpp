@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "FakeParaDrive.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "ParaTableRows.h"
 
 namespace {
@@ -104,7 +104,7 @@ void TestParaTableEditing::readEveryType_data()
 void TestParaTableEditing::readEveryType()
 {
     QFETCH(bool, worker);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     auto w = everyKind();
     CParaTable_Kst* t = w->table;
@@ -127,7 +127,7 @@ void TestParaTableEditing::readEveryType()
     t->pushButton_read->click();
     QVERIFY(answerer.waitForCount(1));
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("参数读取成功")});
-    const MessageBoxAnswerer::Record box = answerer.last();
+    const ModalDialogAnswerer::Record box = answerer.last();
     QCOMPARE(box.title, QStringLiteral("提示"));
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -177,7 +177,7 @@ void TestParaTableEditing::shownValues()
     QFETCH(int, valueType);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     TableWindow w(1);
     STRUCT_PARAMETER_TABLE rec = makeRow("v", "v", valueType, 0, true);
     w.table->set_para_config(0, &rec);
@@ -197,7 +197,7 @@ void TestParaTableEditing::failedRead_data()
 void TestParaTableEditing::failedRead()
 {
     QFETCH(bool, worker);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     if (worker)
         drive.startWorker();
@@ -220,7 +220,7 @@ void TestParaTableEditing::failedRead()
 
 void TestParaTableEditing::readOfEmptyTable()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     TableWindow w(0);
     w.table->show(LANGUAGE_CHINESE);
@@ -231,7 +231,7 @@ void TestParaTableEditing::readOfEmptyTable()
 
 void TestParaTableEditing::returnedDataStaysInsideTable()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     QVERIFY(drive.connectTable(w->table));
@@ -289,7 +289,7 @@ void TestParaTableEditing::write()
     QFETCH(int, choice);
     QFETCH(int, address);
     QFETCH(QByteArray, bytes);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     auto w = everyKind();
     CParaTable_Kst* t = w->table;
@@ -319,7 +319,7 @@ void TestParaTableEditing::write()
 
 void TestParaTableEditing::writeAcrossThreads()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     drive.startWorker();
     std::unique_ptr<TableWindow> w(TableWindow::program());
@@ -367,7 +367,7 @@ void TestParaTableEditing::refusedInput()
 {
     QFETCH(int, row);
     QFETCH(QString, text);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     auto w = everyKind();
     QVERIFY(drive.connectTable(w->table));
@@ -382,7 +382,7 @@ void TestParaTableEditing::refusedInput()
 
 void TestParaTableEditing::emptyIdNeverWritten()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     drive.image[2] = 1;
     std::unique_ptr<TableWindow> w(TableWindow::program());
@@ -404,17 +404,23 @@ void TestParaTableEditing::writeResults_data()
     const QStringList all{"writeRegister", "ReadRegister", "GetRegisterValue"};
     for (bool worker : {false, true}) {
         const char* where = worker ? " (worker)" : "";
-        QTest::newRow(qPrintable(QString("write result 0") + where)) << worker << 0 << 1 << false
+        QTest::newRow(qPrintable(QString("write, no link") + where))
+            << worker << REG_RESULT_NO_LINK << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kNoDevice;
-        QTest::newRow(qPrintable(QString("write unanswered") + where)) << worker << 2 << 1 << false
+        QTest::newRow(qPrintable(QString("write unanswered") + where))
+            << worker << REG_RESULT_NO_REPLY << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kFail;
-        QTest::newRow(qPrintable(QString("write result 7") + where)) << worker << 7 << 1 << false
+        QTest::newRow(qPrintable(QString("write result 7") + where))
+            << worker << 7 << REG_RESULT_OK << false
             << QStringList{"writeRegister"} << kFail;
-        QTest::newRow(qPrintable(QString("read-back result 0") + where)) << worker << 1 << 0 << false
+        QTest::newRow(qPrintable(QString("read-back, no link") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_NO_LINK << false
             << QStringList(all.mid(0, 2)) << kNoDevice;
-        QTest::newRow(qPrintable(QString("read-back unanswered") + where)) << worker << 1 << 2 << false
+        QTest::newRow(qPrintable(QString("read-back unanswered") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_NO_REPLY << false
             << QStringList(all.mid(0, 2)) << kFail;
-        QTest::newRow(qPrintable(QString("read-back mismatch") + where)) << worker << 1 << 1 << true
+        QTest::newRow(qPrintable(QString("read-back mismatch") + where))
+            << worker << REG_RESULT_OK << REG_RESULT_OK << true
             << all << kFail;
     }
 }
@@ -427,7 +433,7 @@ void TestParaTableEditing::writeResults()
     QFETCH(bool, mismatch);
     QFETCH(QStringList, calls);
     QFETCH(QString, text);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     if (worker)
         drive.startWorker();
@@ -444,8 +450,8 @@ void TestParaTableEditing::writeResults()
     QCOMPARE(w->table->p_tableWidget->editTriggers(), QAbstractItemView::AllEditTriggers);
 
     // Ready for the next action: the cells can be edited and written again.
-    drive.writeResult = 1;
-    drive.readResult = 1;
+    drive.writeResult = REG_RESULT_OK;
+    drive.readResult = REG_RESULT_OK;
     drive.readBackBytes.clear();
     answerer.clear();
     setCell(w->table, RInt16, QStringLiteral("4661"));
@@ -464,7 +470,7 @@ void TestParaTableEditing::percentWritesBackWhatWasShown()
         raws << qint16(v);
     const int n = raws.size();
 
-    MessageBoxAnswerer answerer(nullptr, 1);
+    ModalDialogAnswerer answerer(nullptr, 1);
     FakeParaDrive drive;
     TableWindow w(n);
     for (int r = 0; r < n; ++r) {
@@ -493,7 +499,7 @@ void TestParaTableEditing::percentWritesBackWhatWasShown()
 
 void TestParaTableEditing::bufferClearedBeforeWrite()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     auto w = everyKind();
     QVERIFY(drive.connectTable(w->table));
@@ -508,7 +514,7 @@ void TestParaTableEditing::bufferClearedBeforeWrite()
 
 void TestParaTableEditing::editingOffDuringWrite()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     QList<QAbstractItemView::EditTriggers> seen;
@@ -527,7 +533,7 @@ void TestParaTableEditing::editingOffDuringWrite()
 
 void TestParaTableEditing::writeWithoutKnownSender()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     QVERIFY(drive.connectTable(w->table));

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "FakeParaDrive.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "ParaTableRows.h"
 
 namespace {
@@ -88,22 +88,22 @@ void TestParaTableFiles::init()
 
 void TestParaTableFiles::exportAtStart()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     answerer.queueFileName(path("para.txt"));
     w->table->pushButton_export->click();
 
     QCOMPARE(answerer.count(), 2);
-    const MessageBoxAnswerer::Record dialog = answerer.records().at(0);
-    QCOMPARE(dialog.kind, MessageBoxAnswerer::Kind::FileDialog);
+    const ModalDialogAnswerer::Record dialog = answerer.records().at(0);
+    QCOMPARE(dialog.kind, ModalDialogAnswerer::Kind::FileDialog);
     QCOMPARE(dialog.title, QStringLiteral("Open File"));
     QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("Text File(*.txt)")});
     QVERIFY(dialog.saveDialog);
     QCOMPARE(dialog.parent, w->window.get());
     QCOMPARE(dialog.initialSelection.value(0), QStringLiteral("/Para"));
 
-    const MessageBoxAnswerer::Record box = answerer.records().at(1);
-    QCOMPARE(box.kind, MessageBoxAnswerer::Kind::MessageBox);
+    const ModalDialogAnswerer::Record box = answerer.records().at(1);
+    QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.title, QStringLiteral("提示"));
     QCOMPARE(box.text, QStringLiteral("保存文件成功"));
@@ -115,7 +115,7 @@ void TestParaTableFiles::exportAtStart()
 
 void TestParaTableFiles::exportAfterRead()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     drive.startWorker();
     std::unique_ptr<TableWindow> w(TableWindow::program());
@@ -135,7 +135,7 @@ void TestParaTableFiles::exportAfterRead()
 
 void TestParaTableFiles::exportCellsAsShown()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     auto w = threeRows();
     w->table->p_tableWidget->item(0, 1)->setText(QStringLiteral("12"));
     w->table->p_tableWidget->item(1, 1)->setText(QStringLiteral("温度 5℃"));
@@ -147,18 +147,18 @@ void TestParaTableFiles::exportCellsAsShown()
 
 void TestParaTableFiles::exportCancelled()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     answerer.queueFileName(QString());
     w->table->exportPara_totxt_Slot();
     QCOMPARE(answerer.count(), 1);
-    QCOMPARE(answerer.last().kind, MessageBoxAnswerer::Kind::FileDialog);
+    QCOMPARE(answerer.last().kind, ModalDialogAnswerer::Kind::FileDialog);
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestParaTableFiles::exportOpenFailure()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     answerer.queueFileName(path("no-such-dir/para.txt"));
     w->table->exportPara_totxt_Slot();
@@ -175,7 +175,7 @@ void TestParaTableFiles::exportWriteFailure()
     // The device opens but takes no byte: the write must not be reported as saved.
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("needs /dev/full");
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     std::unique_ptr<TableWindow> w(TableWindow::program());
     answerer.queueFileName(QStringLiteral("/dev/full"));
     w->table->exportPara_totxt_Slot();
@@ -185,7 +185,7 @@ void TestParaTableFiles::exportWriteFailure()
 
 void TestParaTableFiles::dialogsWithoutWidgetParent()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     QObject owner;
     QFrame frame;
     auto* t = new CParaTable_Kst(&owner, &frame, 2, false, true);
@@ -196,7 +196,7 @@ void TestParaTableFiles::dialogsWithoutWidgetParent()
     answerer.queueFileName(path("missing.txt"));
     t->importPara_fromtxt_Slot();
     QCOMPARE(answerer.count(), 4);
-    for (const MessageBoxAnswerer::Record& r : answerer.records())
+    for (const ModalDialogAnswerer::Record& r : answerer.records())
         QVERIFY(r.parent == nullptr);
     QCOMPARE(answerer.texts(), (QStringList{"保存文件成功", "打开文件失败"}));
     QCOMPARE(readAll(path("p.txt")), QByteArray(","));
@@ -237,7 +237,7 @@ void TestParaTableFiles::import()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, expected);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     FakeParaDrive drive;
     auto w = threeRows();
     QVERIFY(drive.connectTable(w->table));
@@ -251,13 +251,13 @@ void TestParaTableFiles::import()
 
 void TestParaTableFiles::importDialog()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     auto w = threeRows();
     answerer.queueFileName(QString());
     w->table->importPara_fromtxt_Slot();
     QCOMPARE(answerer.count(), 1);
-    const MessageBoxAnswerer::Record dialog = answerer.last();
-    QCOMPARE(dialog.kind, MessageBoxAnswerer::Kind::FileDialog);
+    const ModalDialogAnswerer::Record dialog = answerer.last();
+    QCOMPARE(dialog.kind, ModalDialogAnswerer::Kind::FileDialog);
     QCOMPARE(dialog.title, QStringLiteral("Open File"));
     QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("Text File (*.txt)")});
     QVERIFY(!dialog.saveDialog);
@@ -267,7 +267,7 @@ void TestParaTableFiles::importDialog()
 
 void TestParaTableFiles::importCancelled()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     auto w = threeRows();
     w->table->importPara_fromtxt_Slot(); // nothing queued: the dialog is cancelled
     QCOMPARE(answerer.count(), 1);
@@ -284,7 +284,7 @@ void TestParaTableFiles::importOpenFailure_data()
 void TestParaTableFiles::importOpenFailure()
 {
     QFETCH(QString, name);
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     auto w = threeRows();
     answerer.queueFileName(name.isEmpty() ? m_dir->path() : path(name));
     w->table->importPara_fromtxt_Slot();
@@ -298,7 +298,7 @@ void TestParaTableFiles::importOpenFailure()
 
 void TestParaTableFiles::valueWithCommaDoesNotImport()
 {
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     auto w = threeRows();
     w->table->p_tableWidget->item(1, 1)->setText(QStringLiteral("a,b"));
     answerer.queueFileName(path("comma.txt"));

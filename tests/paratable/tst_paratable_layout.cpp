@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "FakeParaDrive.h"
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 #include "ParaTableRows.h"
 
 Q_DECLARE_METATYPE(LANGUAGE_SET)
@@ -48,8 +48,9 @@ private slots:
     void rowHidingOnSmallTable();
     void stretchFactor();
     void deleteShowDetachesFrame();
+    void keyboardFocusFollowsLayout();
     void showTwice();
-    void freesWhatNoWidgetOwns();
+    void framesOwnTheWidgets();
     void frameDeletedFirst();
     void metaObjectOrder();
     void programConnectionsBySignature();
@@ -80,8 +81,8 @@ void TestParaTableLayout::programTable()
     QCOMPARE(t->mainLayout->itemAt(0)->layout(), static_cast<QLayout*>(t->buttonLayout));
     QCOMPARE(t->mainLayout->itemAt(1)->layout(), static_cast<QLayout*>(t->fileButtonLayout));
     QCOMPARE(t->mainLayout->itemAt(2)->widget(), static_cast<QWidget*>(tw));
-    QVERIFY(t->pushButton_restore->parent() == nullptr);
-    QVERIFY(!t->pushButton_restore->isVisible());
+    QCOMPARE(t->pushButton_restore->parentWidget(), static_cast<QWidget*>(w->frame));
+    QVERIFY(t->pushButton_restore->isHidden());
 
     QCOMPARE(t->pushButton_read->text(), QStringLiteral("读取"));
     QCOMPARE(t->pushButton_PidEn->text(), QStringLiteral("解锁"));
@@ -258,7 +259,7 @@ void TestParaTableLayout::choiceRow()
 
     // Boxes of rows that are no choice rows stay out of the table.
     QVERIFY(tw->cellWidget(2, 1) == nullptr);
-    QVERIFY(w.table->p_comboBox[2]->parent() == nullptr);
+    QVERIFY(w.table->p_comboBox[2]->isHidden());
 
     // A language switch shows the first choice again.
     box->setCurrentIndex(2);
@@ -373,6 +374,27 @@ void TestParaTableLayout::stretchFactor()
     QCOMPARE(w->table->p_tableWidget->rowHeight(17), 41);
 }
 
+// Tab goes through the buttons as they stand, then the table; the window's first focus
+// lands on the read button, not on a set button inside the table (which would select
+// its row).
+void TestParaTableLayout::keyboardFocusFollowsLayout()
+{
+    std::unique_ptr<TableWindow> w(TableWindow::program());
+    CParaTable_Kst* t = w->table;
+    w->window->show();
+    QVERIFY(QTest::qWaitForWindowActive(w->window.get()));
+    QList<QWidget*> chain;
+    for (QWidget* x = w->window->nextInFocusChain(); x != w->window.get(); x = x->nextInFocusChain()) {
+        if (x->isVisible() && (x->focusPolicy() & Qt::TabFocus))
+            chain << x;
+    }
+    QCOMPARE(chain, (QList<QWidget*>{t->pushButton_read, t->pushButton_PidEn, t->pushButton_PidDis,
+                                     t->pushButton_save, t->pushButton_export, t->pushButton_import,
+                                     t->p_setButton[0]}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t->pushButton_read));
+    QVERIFY(t->p_tableWidget->selectedItems().isEmpty());
+}
+
 void TestParaTableLayout::deleteShowDetachesFrame()
 {
     std::unique_ptr<TableWindow> w(TableWindow::program());
@@ -404,7 +426,7 @@ void TestParaTableLayout::showTwice()
     QCOMPARE(t->pushButton_read->text(), QStringLiteral("Read"));
 
     // One click gives one write.
-    MessageBoxAnswerer answerer;
+    ModalDialogAnswerer answerer;
     t->p_tableWidget->item(0, 1)->setText(QStringLiteral("5"));
     t->p_setButton[0]->click();
     QCOMPARE(drive.countOf(QStringLiteral("writeRegister")), 1);
@@ -425,8 +447,9 @@ void TestParaTableLayout::showTwice()
     QCOMPARE(box->currentText(), QStringLiteral("a"));
 }
 
-void TestParaTableLayout::freesWhatNoWidgetOwns()
+void TestParaTableLayout::framesOwnTheWidgets()
 {
+    // Shown: the table object goes, everything it built stays with the frame.
     QPointer<QComboBox> looseBox, placedBox;
     QPointer<QPushButton> looseButton, placedButton, restore;
     QPointer<QTableWidget> tw;
@@ -437,17 +460,17 @@ void TestParaTableLayout::freesWhatNoWidgetOwns()
         placedButton = w->table->p_setButton[0];
         restore = w->table->pushButton_restore;    // never laid out
         tw = w->table->p_tableWidget;
+        for (QWidget* widget : std::initializer_list<QWidget*>{looseBox, looseButton, restore, tw})
+            QVERIFY(w->frame->isAncestorOf(widget));
+        QVERIFY(tw->isAncestorOf(placedButton));
+        QVERIFY(looseBox->isHidden() && looseButton->isHidden() && restore->isHidden());
         delete w->table;
-        QVERIFY(!looseBox);
-        QVERIFY(!looseButton);
-        QVERIFY(!restore);
-        QVERIFY(placedButton); // owned by the table widget in the frame
-        QVERIFY(tw);
+        QVERIFY(looseBox && looseButton && restore && placedButton && tw);
     }
-    QVERIFY(!placedButton);
-    QVERIFY(!tw);
+    QVERIFY(!looseBox && !looseButton && !restore && !placedButton && !tw);
 
-    // Never shown: the table object frees everything it made.
+    // Never shown: the widgets are the frame's, hidden, and go with it; the layouts the
+    // table never set on the frame go with the table.
     TableWindow w(4, true, true);
     QPointer<QTableWidget> lonelyTable = w.table->p_tableWidget;
     QPointer<QPushButton> read = w.table->pushButton_read;
@@ -455,23 +478,34 @@ void TestParaTableLayout::freesWhatNoWidgetOwns()
     QPointer<QVBoxLayout> layout = w.table->mainLayout;
     QPointer<QHBoxLayout> files = w.table->fileButtonLayout;
     placedBox = w.table->p_comboBox[3];
+    QVERIFY(lonelyTable->isHidden() && read->isHidden() && exportButton->isHidden());
     delete w.table;
-    QVERIFY(!lonelyTable);
-    QVERIFY(!read);
-    QVERIFY(!exportButton);
     QVERIFY(!layout);
     QVERIFY(!files);
-    QVERIFY(!placedBox);
+    QVERIFY(lonelyTable && read && exportButton && placedBox);
+    delete w.frame;
+    QVERIFY(!lonelyTable && !read && !exportButton && !placedBox);
+
+    // Without a frame the table keeps its widgets itself.
+    QPointer<QTableWidget> frameless;
+    {
+        CParaTable_Kst table(nullptr, nullptr, 3, true, true);
+        frameless = table.p_tableWidget;
+        QVERIFY(frameless && frameless->parentWidget());
+        table.show(LANGUAGE_ENGLISH);
+        QCOMPARE(table.pushButton_read->text(), QStringLiteral("Read"));
+    }
+    QVERIFY(!frameless);
 }
 
 void TestParaTableLayout::frameDeletedFirst()
 {
     std::unique_ptr<TableWindow> w(TableWindow::program());
     QPointer<QComboBox> looseBox = w->table->p_comboBox[5];
-    delete w->frame; // the owner's frame goes first, with everything laid out in it
-    QVERIFY(looseBox);
+    QPointer<QTableWidget> tw = w->table->p_tableWidget;
+    delete w->frame; // the owner's frame goes first, with everything the table built
+    QVERIFY(!looseBox && !tw);
     delete w->table; // must touch nothing the frame deleted
-    QVERIFY(!looseBox);
 }
 
 void TestParaTableLayout::metaObjectOrder()

@@ -139,7 +139,7 @@ void FakeParaDrive::writeRegister(short add, quint8* data_pointer, short length,
     if (data_pointer && length > 0)
         c.bytes = QByteArray(reinterpret_cast<const char*>(data_pointer), length);
     record(c);
-    if (writeStores && writeResult != 0 && inImage(add, length) && data_pointer)
+    if (writeStores && writeResult != REG_RESULT_NO_LINK && inImage(add, length) && data_pointer)
         std::memcpy(image + add, data_pointer, size_t(length));
     *p_result = writeResult;
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include "RegisterResult.h"
+
 class QThread;
 
 class FakeParaDrive : public QObject
@@ -42,8 +44,8 @@ public:
 
     // Results handed back; readAllResult false models a drive that cannot be read.
     bool readAllResult = true;
-    int writeResult = 1;
-    int readResult = 1;
+    int writeResult = REG_RESULT_OK;
+    int readResult = REG_RESULT_OK;
     // Whether writeRegister stores the bytes in the image.
     bool writeStores = true;
     // When not empty, ReadRegister puts these bytes into the image at the address read,

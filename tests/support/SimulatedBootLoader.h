@@ -1,6 +1,6 @@
 #pragma once
 // A drive's boot loader on the master side of a PtyPair, for the firmware download.
-// A thread of its own polls the master (no Qt event loop), like SimulatedDrive. It sends
+// A thread of its own polls the master (no Qt event loop), like SimulatedDriveLine. It sends
 // the start request AA AA on demand, takes the start reply AA 55 AA 55, checks every
 // block (1025 bytes, check byte = sum of the 1024 data bytes; with an expected image also
 // its bytes and 0xFF padding), answers AA 55 01 AA (accepted) or AA 55 FF AA (refused),

@@ -1,6 +1,6 @@
 #pragma once
 // How a simulated drive reads its requests: register layout, factory values and the
-// answer to each request. The line (SimulatedDrive) handles framing, faults and timing;
+// answer to each request. The line (SimulatedDriveLine) handles framing, faults and timing;
 // a protocol turns one request into the drive's action and its reply payloads.
 
 #include <QByteArray>

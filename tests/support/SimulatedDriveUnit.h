@@ -2,7 +2,7 @@
 // One simulated drive on the line: register file and its saved copy, motion model,
 // current, temperature, force and fault state. Protocol-neutral: a
 // SimulatedDriveProtocol maps its registers and commands onto this model. Not locked
-// itself; SimulatedDrive guards every unit with its own mutex.
+// itself; SimulatedDriveLine guards every unit with its own mutex.
 
 #include <QByteArray>
 

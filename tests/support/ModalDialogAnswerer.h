@@ -12,7 +12,7 @@
 
 class QFileDialog;
 
-class MessageBoxAnswerer : public QObject
+class ModalDialogAnswerer : public QObject
 {
     Q_OBJECT
 public:
@@ -34,8 +34,8 @@ public:
         QString answeredFile;                           // file dialogs: empty when cancelled
     };
 
-    explicit MessageBoxAnswerer(QObject* parent = nullptr, int pollMs = 10);
-    ~MessageBoxAnswerer() override;
+    explicit ModalDialogAnswerer(QObject* parent = nullptr, int pollMs = 10);
+    ~ModalDialogAnswerer() override;
 
     // Button clicked on message boxes; NoButton (the default) clicks the box's escape or
     // default button, else the first one.

@@ -1,8 +1,9 @@
 #pragma once
-// Simulated RV drive(s) on the master side of a PtyPair. A thread of its own polls the
-// master (no Qt event loop), so the drive answers while the code under test waits.
-// Parses request frames, acts on its own ID or broadcast, answers only at the baud
-// rate of its baud code, logs every request, and injects line faults on demand.
+// The serial line of one or more simulated RV drives (SimulatedDriveUnit), on the master
+// side of a PtyPair. A thread of its own polls the master (no Qt event loop), so the
+// drives answer while the code under test waits.
+// Parses request frames; each drive acts on its own ID or broadcast and answers only at
+// the baud rate of its baud code; the line logs every request and injects faults.
 // Several drives may share the line (bus mode); a SimulatedDriveProtocol gives their
 // register layout and replies (the RV byte protocol by default).
 
@@ -23,15 +24,15 @@
 #include "SimulatedDriveProtocol.h"
 #include "SimulatedDriveUnit.h"
 
-class SimulatedDrive
+class SimulatedDriveLine
 {
 public:
     // Starts answering at once as drive `id` (the register file's ID is set to it).
-    explicit SimulatedDrive(PtyPair& line, int id = 1,
+    explicit SimulatedDriveLine(PtyPair& line, int id = 1,
                             std::shared_ptr<SimulatedDriveProtocol> protocol = nullptr);
-    ~SimulatedDrive();
-    SimulatedDrive(const SimulatedDrive&) = delete;
-    SimulatedDrive& operator=(const SimulatedDrive&) = delete;
+    ~SimulatedDriveLine();
+    SimulatedDriveLine(const SimulatedDriveLine&) = delete;
+    SimulatedDriveLine& operator=(const SimulatedDriveLine&) = delete;
 
     // Bus mode: one more drive on the same line, with factory registers and this ID.
     void addDrive(int id);

@@ -1,4 +1,4 @@
-#include "MessageBoxAnswerer.h"
+#include "ModalDialogAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,18 +9,18 @@
 #include <QPushButton>
 #include <QTest>
 
-MessageBoxAnswerer::MessageBoxAnswerer(QObject* parent, int pollMs) : QObject(parent)
+ModalDialogAnswerer::ModalDialogAnswerer(QObject* parent, int pollMs) : QObject(parent)
 {
     // The widget dialogs can be found and driven; native ones could not.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     m_timer.setInterval(pollMs);
-    connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+    connect(&m_timer, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
     m_timer.start();
 }
 
-MessageBoxAnswerer::~MessageBoxAnswerer() = default;
+ModalDialogAnswerer::~ModalDialogAnswerer() = default;
 
-void MessageBoxAnswerer::setEnabled(bool on)
+void ModalDialogAnswerer::setEnabled(bool on)
 {
     if (on)
         m_timer.start();
@@ -28,7 +28,7 @@ void MessageBoxAnswerer::setEnabled(bool on)
         m_timer.stop();
 }
 
-int MessageBoxAnswerer::messageBoxCount() const
+int ModalDialogAnswerer::messageBoxCount() const
 {
     int n = 0;
     for (const Record& r : m_records)
@@ -36,7 +36,7 @@ int MessageBoxAnswerer::messageBoxCount() const
     return n;
 }
 
-QStringList MessageBoxAnswerer::texts() const
+QStringList ModalDialogAnswerer::texts() const
 {
     QStringList out;
     for (const Record& r : m_records)
@@ -45,7 +45,7 @@ QStringList MessageBoxAnswerer::texts() const
     return out;
 }
 
-bool MessageBoxAnswerer::waitForCount(int n, int timeoutMs)
+bool ModalDialogAnswerer::waitForCount(int n, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (m_records.size() < n && !deadline.hasExpired())
@@ -53,7 +53,7 @@ bool MessageBoxAnswerer::waitForCount(int n, int timeoutMs)
     return m_records.size() >= n;
 }
 
-void MessageBoxAnswerer::poll()
+void ModalDialogAnswerer::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
@@ -64,7 +64,7 @@ void MessageBoxAnswerer::poll()
         answerFileDialog(dialog);
 }
 
-void MessageBoxAnswerer::answerMessageBox(QMessageBox* box)
+void ModalDialogAnswerer::answerMessageBox(QMessageBox* box)
 {
     Record r;
     r.kind = Kind::MessageBox;
@@ -90,7 +90,7 @@ void MessageBoxAnswerer::answerMessageBox(QMessageBox* box)
         box->done(0);
 }
 
-void MessageBoxAnswerer::answerFileDialog(QFileDialog* dialog)
+void ModalDialogAnswerer::answerFileDialog(QFileDialog* dialog)
 {
     Record r;
     r.kind = Kind::FileDialog;

@@ -1,4 +1,4 @@
-#include "SimulatedDrive.h"
+#include "SimulatedDriveLine.h"
 
 #include "SimulatedRvByteProtocol.h"
 
@@ -13,7 +13,7 @@ constexpr int kPollSliceMs = 2;
 constexpr int kSplitGapMs = 2; // gap between single-byte writes, so each is its own chunk
 }
 
-SimulatedDrive::SimulatedDrive(PtyPair& line, int id, std::shared_ptr<SimulatedDriveProtocol> protocol)
+SimulatedDriveLine::SimulatedDriveLine(PtyPair& line, int id, std::shared_ptr<SimulatedDriveProtocol> protocol)
     : line_(line)
     , start_(std::chrono::steady_clock::now())
     , protocol_(protocol ? std::move(protocol) : std::make_shared<SimulatedRvByteProtocol>())
@@ -22,19 +22,19 @@ SimulatedDrive::SimulatedDrive(PtyPair& line, int id, std::shared_ptr<SimulatedD
     thread_ = std::thread([this] { run(); });
 }
 
-SimulatedDrive::~SimulatedDrive()
+SimulatedDriveLine::~SimulatedDriveLine()
 {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
 }
 
-qint64 SimulatedDrive::nowMs() const
+qint64 SimulatedDriveLine::nowMs() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void SimulatedDrive::addDrive(int id)
+void SimulatedDriveLine::addDrive(int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     auto unit = std::make_unique<SimulatedDriveUnit>(protocol_->factoryRegisters());
@@ -45,7 +45,7 @@ void SimulatedDrive::addDrive(int id)
     std::sort(units_.begin(), units_.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
 }
 
-QList<int> SimulatedDrive::driveIds() const
+QList<int> SimulatedDriveLine::driveIds() const
 {
     std::lock_guard<std::mutex> g(lock_);
     QList<int> ids;
@@ -54,7 +54,7 @@ QList<int> SimulatedDrive::driveIds() const
     return ids;
 }
 
-SimulatedDriveUnit* SimulatedDrive::find(int id)
+SimulatedDriveUnit* SimulatedDriveLine::find(int id)
 {
     if (units_.empty())
         return nullptr;
@@ -66,33 +66,33 @@ SimulatedDriveUnit* SimulatedDrive::find(int id)
     return nullptr;
 }
 
-const SimulatedDriveUnit* SimulatedDrive::find(int id) const
+const SimulatedDriveUnit* SimulatedDriveLine::find(int id) const
 {
-    return const_cast<SimulatedDrive*>(this)->find(id);
+    return const_cast<SimulatedDriveLine*>(this)->find(id);
 }
 
-QByteArray SimulatedDrive::registers(int id) const
+QByteArray SimulatedDriveLine::registers(int id) const
 {
     std::lock_guard<std::mutex> g(lock_);
     const SimulatedDriveUnit* u = find(id);
     return u ? u->regs : QByteArray();
 }
 
-QByteArray SimulatedDrive::storedRegisters(int id) const
+QByteArray SimulatedDriveLine::storedRegisters(int id) const
 {
     std::lock_guard<std::mutex> g(lock_);
     const SimulatedDriveUnit* u = find(id);
     return u ? u->stored : QByteArray();
 }
 
-quint16 SimulatedDrive::registerWord(int addr, int id) const
+quint16 SimulatedDriveLine::registerWord(int addr, int id) const
 {
     std::lock_guard<std::mutex> g(lock_);
     const SimulatedDriveUnit* u = find(id);
     return u ? u->word(addr) : 0;
 }
 
-void SimulatedDrive::setRegisters(int addr, const QByteArray& bytes, int id)
+void SimulatedDriveLine::setRegisters(int addr, const QByteArray& bytes, int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     SimulatedDriveUnit* u = find(id);
@@ -104,7 +104,7 @@ void SimulatedDrive::setRegisters(int addr, const QByteArray& bytes, int id)
     protocol_->applyRegisters(*u);
 }
 
-void SimulatedDrive::setBaudCode(int code, int id)
+void SimulatedDriveLine::setBaudCode(int code, int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (SimulatedDriveUnit* u = find(id)) {
@@ -113,7 +113,7 @@ void SimulatedDrive::setBaudCode(int code, int id)
     }
 }
 
-void SimulatedDrive::restart(int id)
+void SimulatedDriveLine::restart(int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (SimulatedDriveUnit* u = find(id)) {
@@ -122,7 +122,7 @@ void SimulatedDrive::restart(int id)
     }
 }
 
-void SimulatedDrive::edit(const std::function<void(SimulatedDriveUnit&)>& f, int id)
+void SimulatedDriveLine::edit(const std::function<void(SimulatedDriveUnit&)>& f, int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (SimulatedDriveUnit* u = find(id)) {
@@ -131,32 +131,32 @@ void SimulatedDrive::edit(const std::function<void(SimulatedDriveUnit&)>& f, int
     }
 }
 
-SimulatedDriveUnit SimulatedDrive::unit(int id) const
+SimulatedDriveUnit SimulatedDriveLine::unit(int id) const
 {
     std::lock_guard<std::mutex> g(lock_);
-    SimulatedDriveUnit* u = const_cast<SimulatedDrive*>(this)->find(id);
+    SimulatedDriveUnit* u = const_cast<SimulatedDriveLine*>(this)->find(id);
     if (!u)
         return SimulatedDriveUnit(QByteArray());
     u->advance(nowMs());
     return *u;
 }
 
-int SimulatedDrive::position(int id) const
+int SimulatedDriveLine::position(int id) const
 {
     return static_cast<int>(unit(id).position + 0.5);
 }
 
-void SimulatedDrive::setPosition(int pos, int id)
+void SimulatedDriveLine::setPosition(int pos, int id)
 {
     edit([pos](SimulatedDriveUnit& u) { u.position = pos; u.target = pos; }, id);
 }
 
-void SimulatedDrive::setSpeed(double unitsPerSecond, int id)
+void SimulatedDriveLine::setSpeed(double unitsPerSecond, int id)
 {
     edit([unitsPerSecond](SimulatedDriveUnit& u) { u.speed = unitsPerSecond; }, id);
 }
 
-void SimulatedDrive::setReportGrid(int pitch, int phase, int id)
+void SimulatedDriveLine::setReportGrid(int pitch, int phase, int id)
 {
     edit([pitch, phase](SimulatedDriveUnit& u) {
         u.reportPitch = pitch;
@@ -164,158 +164,158 @@ void SimulatedDrive::setReportGrid(int pitch, int phase, int id)
     }, id);
 }
 
-void SimulatedDrive::setTemperature(double celsius, int id)
+void SimulatedDriveLine::setTemperature(double celsius, int id)
 {
     edit([celsius](SimulatedDriveUnit& u) { u.temperature = celsius; }, id);
 }
 
-void SimulatedDrive::setCurrent(int mA, int id)
+void SimulatedDriveLine::setCurrent(int mA, int id)
 {
     edit([mA](SimulatedDriveUnit& u) { u.currentOverrideMa = mA; }, id);
 }
 
-void SimulatedDrive::setForceGram(int gram, int id)
+void SimulatedDriveLine::setForceGram(int gram, int id)
 {
     edit([gram](SimulatedDriveUnit& u) { u.forceGram = gram; }, id);
 }
 
-void SimulatedDrive::setStall(bool on, int id)
+void SimulatedDriveLine::setStall(bool on, int id)
 {
     edit([on](SimulatedDriveUnit& u) { u.stallDemand = on; if (on) u.stop(); }, id);
 }
 
-void SimulatedDrive::setFault(bool on, int id)
+void SimulatedDriveLine::setFault(bool on, int id)
 {
     edit([on](SimulatedDriveUnit& u) { u.faultDemand = on; if (on) u.stop(); }, id);
 }
 
-void SimulatedDrive::setSaveFails(bool on, int id)
+void SimulatedDriveLine::setSaveFails(bool on, int id)
 {
     edit([on](SimulatedDriveUnit& u) { u.saveFails = on; }, id);
 }
 
-void SimulatedDrive::setDriveMuted(bool on, int id)
+void SimulatedDriveLine::setDriveMuted(bool on, int id)
 {
     edit([on](SimulatedDriveUnit& u) { u.muted = on; }, id);
 }
 
-quint8 SimulatedDrive::faultBits(int id) const
+quint8 SimulatedDriveLine::faultBits(int id) const
 {
     return unit(id).faultByte();
 }
 
-void SimulatedDrive::setStatusCommand(int cmd)
+void SimulatedDriveLine::setStatusCommand(int cmd)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (auto* rv = dynamic_cast<SimulatedRvByteProtocol*>(protocol_.get()))
         rv->setStatusCommand(cmd);
 }
 
-void SimulatedDrive::setMuted(bool on)
+void SimulatedDriveLine::setMuted(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
     muted_ = on;
 }
 
-void SimulatedDrive::muteAfter(int requests)
+void SimulatedDriveLine::muteAfter(int requests)
 {
     std::lock_guard<std::mutex> g(lock_);
     muteAfter_ = requests;
 }
 
-void SimulatedDrive::dropEvery(int n)
+void SimulatedDriveLine::dropEvery(int n)
 {
     std::lock_guard<std::mutex> g(lock_);
     dropEvery_ = qMax(0, n);
     requestCounter_ = 0;
 }
 
-void SimulatedDrive::setReplyDelay(int ms)
+void SimulatedDriveLine::setReplyDelay(int ms)
 {
     std::lock_guard<std::mutex> g(lock_);
     replyDelayMs_ = qMax(0, ms);
 }
 
-void SimulatedDrive::setBadSums(bool on)
+void SimulatedDriveLine::setBadSums(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
     badSums_ = on;
 }
 
-void SimulatedDrive::setSplitReplies(bool on)
+void SimulatedDriveLine::setSplitReplies(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
     splitReplies_ = on;
 }
 
-void SimulatedDrive::setPairReplies(bool on)
+void SimulatedDriveLine::setPairReplies(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
     pairReplies_ = on;
     heldReply_.clear();
 }
 
-void SimulatedDrive::setGarbagePrefix(const QByteArray& bytes)
+void SimulatedDriveLine::setGarbagePrefix(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> g(lock_);
     garbagePrefix_ = bytes;
 }
 
-void SimulatedDrive::setAnswerAsId(int id)
+void SimulatedDriveLine::setAnswerAsId(int id)
 {
     std::lock_guard<std::mutex> g(lock_);
     answerAsId_ = id;
 }
 
-void SimulatedDrive::setRequestFilter(const std::function<bool(const SimulatedRequest&)>& filter)
+void SimulatedDriveLine::setRequestFilter(const std::function<bool(const SimulatedRequest&)>& filter)
 {
     std::lock_guard<std::mutex> g(lock_);
     filter_ = filter;
 }
 
-void SimulatedDrive::inject(const QByteArray& bytes)
+void SimulatedDriveLine::inject(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> g(lock_);
     schedule(bytes, nowMs());
 }
 
-QList<SimulatedRequest> SimulatedDrive::requests() const
+QList<SimulatedRequest> SimulatedDriveLine::requests() const
 {
     std::lock_guard<std::mutex> g(lock_);
     return log_;
 }
 
-int SimulatedDrive::requestCount() const
+int SimulatedDriveLine::requestCount() const
 {
     std::lock_guard<std::mutex> g(lock_);
     return log_.size();
 }
 
-void SimulatedDrive::clearLog()
+void SimulatedDriveLine::clearLog()
 {
     std::lock_guard<std::mutex> g(lock_);
     log_.clear();
 }
 
-bool SimulatedDrive::waitForRequests(int count, int timeoutMs) const
+bool SimulatedDriveLine::waitForRequests(int count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> g(lock_);
     return logChanged_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return log_.size() >= count; });
 }
 
-int SimulatedDrive::badFrames() const
+int SimulatedDriveLine::badFrames() const
 {
     std::lock_guard<std::mutex> g(lock_);
     return badFrames_;
 }
 
-int SimulatedDrive::wrongBaudRequests() const
+int SimulatedDriveLine::wrongBaudRequests() const
 {
     std::lock_guard<std::mutex> g(lock_);
     return wrongBaud_;
 }
 
-QByteArray SimulatedDrive::encodeReply(const QByteArray& payload)
+QByteArray SimulatedDriveLine::encodeReply(const QByteArray& payload)
 {
     QByteArray f;
     f.append(char(0xAA));
@@ -330,7 +330,7 @@ QByteArray SimulatedDrive::encodeReply(const QByteArray& payload)
     return f;
 }
 
-void SimulatedDrive::run()
+void SimulatedDriveLine::run()
 {
     const int fd = line_.masterFd();
     while (!stop_) {
@@ -353,7 +353,7 @@ void SimulatedDrive::run()
     }
 }
 
-void SimulatedDrive::feed(quint8 b)
+void SimulatedDriveLine::feed(quint8 b)
 {
     // 55 AA L (ID CMD REG DATA: L + 1 bytes) SUM
     switch (state_) {
@@ -381,7 +381,7 @@ void SimulatedDrive::feed(quint8 b)
     }
 }
 
-void SimulatedDrive::onFrame(const QByteArray& frame)
+void SimulatedDriveLine::onFrame(const QByteArray& frame)
 {
     std::lock_guard<std::mutex> g(lock_);
     quint8 sum = 0;
@@ -457,7 +457,7 @@ void SimulatedDrive::onFrame(const QByteArray& frame)
     flushDue();
 }
 
-void SimulatedDrive::schedule(const QByteArray& bytes, qint64 due)
+void SimulatedDriveLine::schedule(const QByteArray& bytes, qint64 due)
 {
     // First in, first out: a later reply never overtakes or splits an earlier one.
     if (!out_.empty())
@@ -465,12 +465,12 @@ void SimulatedDrive::schedule(const QByteArray& bytes, qint64 due)
     out_.push_back(Output{due, bytes});
 }
 
-qint64 SimulatedDrive::nextDue() const
+qint64 SimulatedDriveLine::nextDue() const
 {
     return out_.empty() ? -1 : out_.front().due;
 }
 
-void SimulatedDrive::flushDue()
+void SimulatedDriveLine::flushDue()
 {
     const qint64 now = nowMs();
     while (!out_.empty() && out_.front().due <= now) {

@@ -1,0 +1,11 @@
+#pragma once
+// The system names of the serial ports present now, in the order Qt lists them: what the
+// search dialogs offer and what an automatic search tries.
+
+#include <QStringList>
+
+class SerialPortNames
+{
+public:
+    static QStringList available();
+};
