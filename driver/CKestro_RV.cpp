@@ -222,10 +222,8 @@ void CKestro_RV::readAllPara(bool* p_result)
 
 void CKestro_RV::readParaRequest(short num, qint16* addressArray)
 {
-    outsideImageByte = 0;
-    KestroParameterRows::publish(*this, num, addressArray, KestroRV::REG_SN, [this](int a) {
-        return insideImage(a, 1) ? &registerImage[a] : &outsideImageByte;
-    });
+    KestroParameterRows::publish(*this, num, addressArray, KestroRV::REG_SN, registerImage, KestroRV::REG_IMAGE_SIZE, 1,
+                                 rowBuffers);
 }
 
 void CKestro_RV::VerifySlot(short add, int length, int beforeval)

@@ -1,6 +1,14 @@
 #pragma once
 // The RV drive on the other end of the line: register image, command set, reply
 // decoding, link state and the blocking register operations.
+//
+// Blocking operations (operateRegister_block, the link tests, ReadRegister,
+// writeRegister, readAllPara, SetID, VerifySlot and the save window of sendCmd) hear
+// replies through the port's readyRead. The decoding signals (showDataOnChart, the save
+// and write results, sig_test_result) are emitted inside that readyRead, which
+// QSerialPort does not emit again until it returns: never start a blocking operation
+// from a slot connected directly to them, it would hear no reply. Connect such a slot
+// queued.
 
 #include <QByteArray>
 #include <QList>
@@ -176,8 +184,9 @@ private:
     KestroBusyNesting busyNesting{busy};
     // Register whose read reply settles the armed read-back comparison.
     int verifyAddress = -1;
-    // Target of parameter-table pointers for rows outside the image.
-    quint8 outsideImageByte = 0;
+    // Parameter-table rows that do not lie wholly inside the image read these, one per
+    // row pointer and as wide as the widest value the table reads.
+    quint8 rowBuffers[100][4] = {};
 
     TestExpect nextTestExpect = TestExpect::None;
     qint16 nextTestCode = 0;

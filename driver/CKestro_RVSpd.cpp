@@ -233,11 +233,7 @@ void CKestro_RVSpd::readAllPara(bool* p_result)
 
 void CKestro_RVSpd::readParaRequest(short num, qint16* addressArray)
 {
-    for (quint8& b : outsideImage)
-        b = 0;
-    KestroParameterRows::publish(*this, num, addressArray, REG_SN, [this](int a) {
-        return insideImage(a, 1) ? imageBytes() + 2 * a : outsideImage;
-    });
+    KestroParameterRows::publish(*this, num, addressArray, REG_SN, imageBytes(), kImageBytes, 2, rowBuffers);
 }
 
 void CKestro_RVSpd::savePara()

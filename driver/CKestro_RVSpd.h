@@ -1,6 +1,12 @@
 #pragma once
 // An RV drive with 16-bit register words and its own read, write and status command
 // bytes: register image, requests, reply decoding, link state and blocking operations.
+//
+// Blocking operations (operateRegister_block, the link tests, ReadRegister,
+// writeRegister, readAllPara and SetID) hear replies through the port's readyRead.
+// showDataOnChart is emitted inside that readyRead, which QSerialPort does not emit again
+// until it returns: never start a blocking operation from a slot connected directly to
+// it, it would hear no reply. Connect such a slot queued.
 
 #include <QByteArray>
 #include <QList>
@@ -123,6 +129,7 @@ private:
     // Blocking operations nest; busy stays set until the outermost ends.
     KestroBusyNesting busyNesting{busy};
     std::atomic<quint16> unlockKey_{DEFAULT_UNLOCK_KEY};
-    // Target of parameter-table pointers for rows outside the image (read as up to 4 bytes).
-    quint8 outsideImage[4] = {};
+    // Parameter-table rows that do not lie wholly inside the image read these, one per
+    // row pointer and as wide as the widest value the table reads.
+    quint8 rowBuffers[100][4] = {};
 };

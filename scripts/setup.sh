@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config binutils
-  qtbase5-dev libqt5serialport5-dev libqt5charts5-dev
+  qtbase5-dev qtbase5-private-dev libqt5serialport5-dev libqt5charts5-dev
   qttools5-dev qttools5-dev-tools
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev

@@ -18,6 +18,17 @@ double c_piecewise_linear_fit::distance(const QPoint& a, const QPoint& b, int j)
     return std::fabs(double(p.y()) - get_y_at_x_corordinatesBothEnds(QPointF(a), QPointF(b), p.x()));
 }
 
+double c_piecewise_linear_fit::deviationAt(const QPoint& a, const QPoint& b, int start, int end) const
+{
+    double worst = 0;
+    for (int j = start + 1; j <= end; ++j) {
+        const double d = distance(a, b, j);
+        if (d > worst)
+            worst = d;
+    }
+    return worst;
+}
+
 void c_piecewise_linear_fit::setRawData(QList<QPoint>* data)
 {
     if (!data)
@@ -32,15 +43,7 @@ double c_piecewise_linear_fit::Cal_Deterioration(int seg, int start, int end)
         return 0;
     if (end - start == 1)
         return 0;
-    const QPoint a = breakpoints.at(seg - 1);
-    const QPoint b = rawData.at(end);
-    double worst = 0;
-    for (int j = start + 1; j <= end; ++j) {
-        const double d = distance(a, b, j);
-        if (d > worst)
-            worst = d;
-    }
-    return worst;
+    return deviationAt(breakpoints.at(seg - 1), rawData.at(end), start, end);
 }
 
 double c_piecewise_linear_fit::Cal_STDDEV_lastOpt(int seg, int start, int end, double tol, QPoint* best)
@@ -50,14 +53,24 @@ double c_piecewise_linear_fit::Cal_STDDEV_lastOpt(int seg, int start, int end, d
     if (end - start == 1)
         return 0;
 
-    int m = 0;
+    const QPoint a = breakpoints.at(seg - 1);
+    const int x = rawData.at(end).x();
+    // A segment needs its ends at two different x.
+    if (x == a.x())
+        return 0;
+    const qint64 y0 = rawData.at(end).y();
+
+    // Raw point `end` lies |y - y0| from the line through candidate y, so no candidate
+    // farther than the raw y's own deviation (plus a unit for rounding) can beat the raw
+    // y: the window needs no more, whatever the tolerance, and the result is the same.
+    qint64 m = 0;
     if (tol >= double(INT_MAX))
         m = INT_MAX;
     else if (tol >= 1.0)
-        m = int(tol);
-    const QPoint a = breakpoints.at(seg - 1);
-    const int x = rawData.at(end).x();
-    const qint64 y0 = rawData.at(end).y();
+        m = qint64(tol);
+    const double rawDeviation = deviationAt(a, QPoint(x, int(y0)), start, end);
+    if (rawDeviation < double(m))
+        m = qint64(std::ceil(rawDeviation)) + 1;
     const qint64 low = qMax<qint64>(INT_MIN, y0 - m);
     const qint64 high = qMin<qint64>(INT_MAX, y0 + m);
 
@@ -69,7 +82,8 @@ double c_piecewise_linear_fit::Cal_STDDEV_lastOpt(int seg, int start, int end, d
         const QPoint candidate(x, int(y));
         double deviation = 0;
         bool beaten = false;
-        for (int j = start + 1; j <= end; ++j) {
+        // Raw point `end` first: it alone rules out most candidates far from the raw y.
+        for (int j = end; j > start; --j) {
             const double d = distance(a, candidate, j);
             if (d > deviation)
                 deviation = d;

@@ -18,7 +18,9 @@ public:
     void AnalyseData(int limit, int maxTol);
 
     // Steps of AnalyseData, callable on their own. Out-of-range segments or indices
-    // give 0 and change nothing.
+    // give 0 and change nothing; so does Cal_STDDEV_lastOpt for an end at the x of the
+    // segment's start. Its end-point candidates reach no farther from the raw y than
+    // that y's own deviation, so a huge tolerance costs no more than a fitting one.
     int Pre_segmentation(double tol);
     int AddSeg(int seg);
     int FindWorstSegIndex();
@@ -44,5 +46,7 @@ private:
     bool isRawIndex(int i) const { return i >= 0 && i < rawData.size(); }
     // Vertical distance of raw point j from the line through a and b.
     double distance(const QPoint& a, const QPoint& b, int j) const;
+    // Largest distance of raw points start + 1 .. end from that line.
+    double deviationAt(const QPoint& a, const QPoint& b, int start, int end) const;
     bool rawDataUsable(int limit) const;
 };

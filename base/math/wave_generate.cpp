@@ -63,6 +63,9 @@ bool wave_generate::ini_para(WAVE_TYPE type, double amplitude_, double centre_,
 
 void wave_generate::enble_move(double currentPosition)
 {
+    // No rest position, and so no set-point, may become NaN or infinite.
+    if (!std::isfinite(currentPosition))
+        return;
     moving = true;
     doneCycles = 0;
 

@@ -24,6 +24,7 @@ public:
     // positive or an amplitude that is not finite and non-negative.
     bool ini_para(WAVE_TYPE type, double amplitude, double centre, double frequency,
                   double restPosition, int cycles);
+    // Refuses (changes nothing) a position that is not finite.
     void enble_move(double currentPosition);
     void disable_move();
     double get_wave_pos();

@@ -75,7 +75,10 @@ protected:
     {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const qint64 previous = lastBatchTime;
-        // A copy: a slot that processes events may start the next run meanwhile.
+        // A copy, so that a slot feeding the reader itself (consumeBytes) cannot change
+        // the list under this loop. The line cannot: QSerialPort does not emit readyRead
+        // again while a slot connected to it runs, so bytes that arrive while a slot of a
+        // frame waits stay in the port's buffer, unread until more bytes come after it.
         const QList<QByteArray> frames = completeFrames;
         const int k = frames.size();
         for (int i = 0; i < k; ++i) {

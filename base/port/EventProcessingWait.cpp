@@ -2,7 +2,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -12,21 +11,27 @@ void EventProcessingWait::waitFor(int ms, QEventLoop::ProcessEventsFlags flags)
         return;
     QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     // Without an event dispatcher there is nothing to process: just sleep.
-    const bool hasEvents = QAbstractEventDispatcher::instance(QThread::currentThread()) != nullptr;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    // Each pass sleeps until an event comes or the wake timer ends it, so timers must run.
+    flags &= ~QEventLoop::ProcessEventsFlags(QEventLoop::X11ExcludeTimers);
+    flags |= QEventLoop::WaitForMoreEvents;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     while (!deadline.hasExpired()) {
-        const int pass = static_cast<int>(qMin<qint64>(deadline.remainingTime(), kMaxPassMs));
-        if (pass <= 0)
-            break;
-        if (!hasEvents) {
+        const int pass = static_cast<int>(qBound<qint64>(1, deadline.remainingTime(), kMaxPassMs));
+        if (!dispatcher) {
             QThread::msleep(static_cast<unsigned long>(pass));
             continue;
         }
-        QEventLoop loop;
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-        wake.start(pass);
-        loop.exec(flags);
+        if (!wake.isActive())
+            wake.start(pass);
+        // The dispatcher, not a nested QEventLoop::exec(): once QThread::quit() was called
+        // on this thread, exec() returns at once and the wait would spin, deaf to replies.
+        dispatcher->processEvents(flags);
     }
+    // The passes may have used up a wake-up meant for an enclosing loop (a quit() that
+    // came meanwhile); without a new one that loop could sleep on and never see it.
+    if (dispatcher)
+        dispatcher->wakeUp();
 }

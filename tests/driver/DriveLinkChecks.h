@@ -16,6 +16,20 @@
 
 namespace DriveLinkChecks {
 
+// A parameter-table row reads up to 4 bytes through its pointer: the image's bytes from
+// the row's first byte on as far as the image goes, zeros past its end and for a row
+// outside it. A row whose 4 bytes all lie inside points into the image, so the table
+// sees the image as it is when its slot runs.
+inline void rowReadsImageOrZeros(quint8* const row, const quint8* image, int imageBytes, int offset, bool rowInImage)
+{
+    for (int k = 0; k < 4; ++k) {
+        const int at = offset + k;
+        QCOMPARE(int(row[k]), rowInImage && at < imageBytes ? int(image[at]) : 0);
+    }
+    if (rowInImage && offset + 4 <= imageBytes)
+        QVERIFY(row == image + offset);
+}
+
 template <class Drive>
 void linkStateRules()
 {
@@ -288,13 +302,14 @@ inline void addParameterRequestColumns()
     QTest::addColumn<bool>("sn");                // the serial-number text goes first
 }
 
-// readParaRequest on `drive`, whose image holds the serial number RVS1606-2021.7.9-42:
-// one paraTableUpdated with the drive's own pointer array, rows capped at 100, each row
-// inside the image checked by `checkRow`, each outside it pointing at `outsideBytes`
-// zero bytes; the serial-number text before the rows when a row asks for it.
+// readParaRequest on `drive`, whose image (256 registers of registerBytes bytes) holds
+// the serial number RVS1606-2021.7.9-42: one paraTableUpdated with the drive's own
+// pointer array, rows capped at 100, every row reading as rowReadsImageOrZeros says and
+// each row inside the image also checked by `checkRow`; the serial-number text before
+// the rows when a row asks for it.
 template <class Drive>
-void parameterRequest(Drive& drive, int fillAddress, int outsideBytes,
-                      const std::function<void(Drive&, int address, const quint8* row)>& checkRow)
+void parameterRequest(Drive& drive, int fillAddress, const quint8* image, int registerBytes,
+                      const std::function<void(Drive&, int address, const quint8* row)>& checkRow = nullptr)
 {
     QFETCH(QList<int>, addresses);
     QFETCH(int, rows);
@@ -325,14 +340,10 @@ void parameterRequest(Drive& drive, int fillAddress, int outsideBytes,
     QVERIFY(pointers == drive.paraPointers);
     for (int i = 0; i < rows; ++i) {
         const int a = addresses.at(i);
-        if (a >= 0 && a < 256) {
+        const bool inImage = a >= 0 && a < 256;
+        rowReadsImageOrZeros(pointers[i], image, 256 * registerBytes, a * registerBytes, inImage);
+        if (inImage && checkRow)
             checkRow(drive, a, pointers[i]);
-        } else {
-            int bits = 0;
-            for (int b = 0; b < outsideBytes; ++b)
-                bits |= pointers[i][b];
-            QCOMPARE(bits, 0);
-        }
     }
     QCOMPARE(emitted.count("sn"), sn ? 1 : 0);
     if (sn) {

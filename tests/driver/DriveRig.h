@@ -37,6 +37,12 @@ public:
     ~BasicDriveRig()
     {
         if (threaded_) {
+            // A wait of the drive's own may still run in the worker (a save window): the
+            // deletion would run inside it and pull the object from under its frame.
+            QElapsedTimer idle;
+            idle.start();
+            while (drive->busy && idle.elapsed() < 5000)
+                QThread::msleep(1);
             Drive* d = drive;
             CSerial_KestroRobots_protocol_RV* c = codec;
             QMetaObject::invokeMethod(codec, [d, c] { delete d; delete c; }, Qt::BlockingQueuedConnection);
@@ -57,6 +63,8 @@ public:
     {
         const QString para = pty.slavePath() + QLatin1Char(',') + QString::number(baud);
         QMetaObject::invokeMethod(codec, "Connect", call(), Q_ARG(QString, para));
+        if (!codec->connected && codec->serialPort)
+            qWarning("%s does not open: %s", qPrintable(pty.slavePath()), qPrintable(codec->serialPort->errorString()));
         return codec->connected;
     }
 

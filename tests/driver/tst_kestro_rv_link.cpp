@@ -10,6 +10,8 @@
 #include "DriveCalls.h"
 #include "DriveLinkChecks.h"
 #include "DriveRig.h"
+#include "Prefilled.h"
+#include "QueuedSignalSpy.h"
 
 // Stands in for the parameter table: its signals reach the drive by signature text.
 class TableStandIn : public QObject
@@ -91,6 +93,10 @@ private slots:
     void saveWindowNestedInBlockingOperation();
     void tableConnectionsBySignature();
     void sleepLastsAndDoesNotSpin();
+    void blockingReadAfterThreadQuit();
+    void blockingReadFromDecodingSlot_data();
+    void blockingReadFromDecodingSlot();
+    void rigTornDownDuringSaveWindow();
 };
 
 void TestKestroRvLink::linkStateRules()
@@ -467,20 +473,20 @@ void TestKestroRvLink::parameterRequest_data()
     QTest::newRow("2 6 12") << QList<int>{2, 6, 12} << 3 << true;
     QTest::newRow("no serial number") << QList<int>{2, 12} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{300, -1, 12} << 3 << false;
+    QTest::newRow("at the image's end") << QList<int>{252, 253, 254, 255} << 4 << false;
     QTest::newRow("150 rows capped") << QList<int>() << 100 << false;
 }
 
 void TestKestroRvLink::parameterRequest()
 {
     CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RV drive(nullptr, &codec);
+    Prefilled<CKestro_RV> prefilled(0xCD, nullptr, &codec);
+    CKestro_RV& drive = *prefilled;
     for (int i = 0; i < 256; ++i)
         drive.registerImage[i] = quint8(i);
     const quint8 serialNumber[6] = {0x02, 0x11, 0xE9, 0x06, 0x2A, 0x00};
     std::copy(serialNumber, serialNumber + 6, drive.registerImage + 6);
-    DriveLinkChecks::parameterRequest<CKestro_RV>(drive, 12, 1, [](CKestro_RV& d, int a, const quint8* row) {
-        QVERIFY(row == &d.registerImage[a]);
-    });
+    DriveLinkChecks::parameterRequest<CKestro_RV>(drive, 12, drive.registerImage, 1);
 }
 
 void TestKestroRvLink::busySurvivesNesting()
@@ -558,7 +564,7 @@ void TestKestroRvLink::tableConnectionsBySignature()
     QCOMPARE(result, REG_RESULT_OK);
     QCOMPARE(int(rig.sim->registerWord(90)), 300);
 
-    QSignalSpy saved(rig.drive, SIGNAL(saveParaSuccessSignal()));
+    QueuedSignalSpy saved(rig.drive, &CKestro_RV::saveParaSuccessSignal); // emitted in the drive's thread
     emit table.SavePara_Signal();
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(int(quint8(rig.sim->storedRegisters().at(90))), 0x2C);
@@ -569,6 +575,76 @@ void TestKestroRvLink::tableConnectionsBySignature()
 void TestKestroRvLink::sleepLastsAndDoesNotSpin()
 {
     DriveLinkChecks::sleepLastsAndDoesNotSpin<CKestro_RV>();
+}
+
+void TestKestroRvLink::blockingReadAfterThreadQuit()
+{
+    // The program's destructor quits the device thread while a blocking operation may
+    // run: the operation still gets its reply, and the thread ends after it.
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    bool ok = false;
+    qint64 elapsed = -1;
+    rig.inDrive([&] {
+        QThread::currentThread()->quit();
+        QElapsedTimer clock;
+        clock.start();
+        rig.drive->operateRegister_block(CKestro_RV::REG_OP_READ, 4, 2, 200, &ok);
+        elapsed = clock.elapsed();
+    });
+    const bool ended = rig.worker->wait(5000);
+    rig.worker->start(); // the rig tears the drive down in its thread
+    QVERIFY(ended);
+    QVERIFY(ok);
+    // Answered, not timed out after the 7 requests of an unanswered read.
+    QVERIFY2(elapsed < 180, qPrintable(QString::number(elapsed)));
+    QVERIFY(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size() < 7);
+}
+
+void TestKestroRvLink::blockingReadFromDecodingSlot_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("direct: hears no reply") << true;
+    QTest::newRow("queued") << false;
+}
+
+void TestKestroRvLink::blockingReadFromDecodingSlot()
+{
+    // What the drive classes' headers warn of: a slot connected directly to a decoding
+    // signal runs inside the port's readyRead, which QSerialPort does not emit again
+    // meanwhile, so a blocking operation started there hears none of its replies.
+    QFETCH(bool, direct);
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    int calls = 0;
+    bool ok = !direct;
+    QObject context;
+    QObject::connect(rig.drive, QOverload<qlonglong, QList<double>>::of(&CKestro_RV::showDataOnChart), &context,
+                     [&] {
+                         if (calls++ == 0)
+                             rig.drive->operateRegister_block(CKestro_RV::REG_OP_READ, 4, 2, 100, &ok);
+                     },
+                     direct ? Qt::DirectConnection : Qt::QueuedConnection);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QTRY_VERIFY(calls >= 1);
+    QCOMPARE(ok, !direct);
+    if (direct) {
+        // It went on repeating to its limit while the replies waited unread.
+        QCOMPARE(requestsWith(*rig.sim, CKestro_RV::FRAME_CMD_READ).size(), 4);
+        QVERIFY(rig.codec->serialPort->bytesAvailable() > 0);
+    }
+}
+
+void TestKestroRvLink::rigTornDownDuringSaveWindow()
+{
+    // The worker rig must not delete the drive from inside one of its waits (caught by
+    // the sanitizer pass): its end comes while the save window is still open.
+    DriveRig rig(true);
+    QVERIFY(rig.open());
+    QMetaObject::invokeMethod(rig.drive, "savePara", Qt::QueuedConnection);
+    QTRY_VERIFY(rig.drive->busy);
 }
 
 QTEST_MAIN(TestKestroRvLink)

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "DriveCalls.h"
+#include "QueuedSignalSpy.h"
 #include "SpdRig.h"
 
 namespace {
@@ -252,11 +253,14 @@ void TestKestroRvSpdDecoding::speedMeasurement()
 void TestKestroRvSpdDecoding::speedMeasuredOnTheWire()
 {
     // The simulated rod runs out at 1000 units/s over a 50 mm stroke: 25 mm/s, timed by
-    // the frames' own stamps while status requests go out every 20 ms.
+    // the frames' own stamps while status requests go out every 20 ms. It is seen only at
+    // 5, 15, 25, ... while it moves: a sample exactly on a threshold (200, 1800) fires
+    // neither crossing, and the measurement would rightly stay empty.
     SpdRig rig(false);
     QVERIFY(rig.open());
     rig.sim->setPosition(0);
     rig.sim->setSpeed(1000);
+    rig.sim->setReportGrid(10, 5);
     rig.sim->setCurrent(250);
     rig.drive->sendCmd(3, 0, 0);
     QTRY_COMPARE(rig.drive->missedReplies.load(), 0);
@@ -276,6 +280,8 @@ void TestKestroRvSpdDecoding::speedMeasuredOnTheWire()
                                  .arg(rig.drive->extendEndPos)
                                  .arg(rig.drive->extendEndTime);
     QVERIFY2(speed > 18 && speed < 32, qPrintable(measured));
+    QCOMPARE(rig.drive->extendStartPos % 10, 5);
+    QCOMPARE(rig.drive->extendEndPos % 10, 5);
     QCOMPARE(rig.drive->extendCurrent.load(), 250.0);
     QCOMPARE(rig.drive->extending, 0);
 }
@@ -320,11 +326,11 @@ void TestKestroRvSpdDecoding::serialNumberFromTheDrive()
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     QVERIFY(blockingRead(rig, 1, 3, 3, 200));
-    QSignalSpy sn(rig.drive, SIGNAL(update_StringSN(QString)));
+    QueuedSignalSpy sn(rig.drive, &CKestro_RVSpd::update_StringSN); // emitted in the drive's thread
     qint16 rows[] = {3};
     QMetaObject::invokeMethod(rig.drive, "readParaRequest", Qt::BlockingQueuedConnection, Q_ARG(short, 1),
                               Q_ARG(qint16*, rows));
-    QCOMPARE(sn.count(), 1);
+    QTRY_COMPARE(sn.count(), 1);
     QVERIFY(sn.at(0).at(0).toString().startsWith(QLatin1String("RVSF16")));
     QCOMPARE(sn.at(0).at(0).toString(), QStringLiteral("RVSF1602-2021.7.9-42"));
     QCOMPARE(rig.drive->strokeMm.load(), 16.0);

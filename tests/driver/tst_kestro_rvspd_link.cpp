@@ -10,6 +10,7 @@
 
 #include "DriveCalls.h"
 #include "DriveLinkChecks.h"
+#include "Prefilled.h"
 #include "SpdRig.h"
 
 namespace {
@@ -409,23 +410,26 @@ void TestKestroRvSpdLink::parameterRequest_data()
     QTest::newRow("0x16 3 0x20") << QList<int>{0x16, 3, 0x20} << 3 << true;
     QTest::newRow("6 is no serial number") << QList<int>{6, 0x20} << 2 << false;
     QTest::newRow("outside the image") << QList<int>{256, -1, 0x20} << 3 << false;
+    QTest::newRow("at the image's end") << QList<int>{254, 255} << 2 << false;
     QTest::newRow("150 rows capped") << QList<int>() << 100 << false;
 }
 
 void TestKestroRvSpdLink::parameterRequest()
 {
     CSerial_KestroRobots_protocol_RV codec(nullptr);
-    CKestro_RVSpd drive(nullptr, &codec);
+    Prefilled<CKestro_RVSpd> prefilled(0xCD, nullptr, &codec);
+    CKestro_RVSpd& drive = *prefilled;
     for (int r = 0; r < 256; ++r)
         drive.registerImage[r] = quint16(0x1000 + r);
     drive.registerImage[3] = 0x1102;
     drive.registerImage[4] = 0x06E9;
     drive.registerImage[5] = 42;
-    DriveLinkChecks::parameterRequest<CKestro_RVSpd>(drive, 0x20, 4, [](CKestro_RVSpd& d, int a, const quint8* row) {
-        // The first byte of the word; the word reads back low byte first.
-        QVERIFY(row == reinterpret_cast<quint8*>(&d.registerImage[a]));
-        QCOMPARE(row[0] | (row[1] << 8), int(d.registerImage[a]));
-    });
+    DriveLinkChecks::parameterRequest<CKestro_RVSpd>(
+        drive, 0x20, reinterpret_cast<const quint8*>(drive.registerImage), 2,
+        [](CKestro_RVSpd& d, int a, const quint8* row) {
+            // The first byte of the word; the word reads back low byte first.
+            QCOMPARE(row[0] | (row[1] << 8), int(d.registerImage[a]));
+        });
 }
 
 void TestKestroRvSpdLink::busySurvivesNesting()

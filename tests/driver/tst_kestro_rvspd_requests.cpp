@@ -11,12 +11,16 @@
 #include "SpdRig.h"
 
 namespace {
-// Sends what f sends and returns the frames the simulated drive received.
+// Sends what f sends and returns the frames the simulated drive received: waits for as
+// many as the drive counted as sent, however slow the machine, then a little longer
+// for any it sent without counting.
 template <typename F>
 QList<SimulatedRequest> onTheWire(SpdRig& rig, F f)
 {
     rig.sim->clearLog();
+    const int before = rig.drive->missedReplies;
     f();
+    rig.waitForRequests(rig.drive->missedReplies - before);
     rig.settle(40);
     return rig.sim->requests();
 }

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "c_piecewise_linear_fit.h"
 
@@ -60,6 +62,8 @@ private slots:
     void calDeterioration();
     void calStddevLastOpt_data();
     void calStddevLastOpt();
+    void calStddevLastOptWidestToleranceIsQuick_data();
+    void calStddevLastOptWidestToleranceIsQuick();
     void addSeg_data();
     void addSeg();
     void addSegLeavesUnsplittableSegments();
@@ -327,6 +331,11 @@ void TestPiecewiseLinearFit::calStddevLastOpt_data()
     QTest::newRow("below 1: raw y only") << 1 << 0 << 6 << 0.9 << 45.0 << QPoint(60, 180);
     QTest::newRow("m 2") << 1 << 0 << 6 << 2.5 << 44.0 << QPoint(60, 178);
     QTest::newRow("m 40, best inside") << 1 << 0 << 6 << 40.0 << 30.0 << QPoint(60, 150);
+    // Wider windows only add candidates that cannot be better.
+    QTest::newRow("tolerance 1e12") << 1 << 0 << 6 << 1e12 << 30.0 << QPoint(60, 150);
+    QTest::newRow("tolerance INT_MAX") << 1 << 0 << 6 << double(INT_MAX) << 30.0 << QPoint(60, 150);
+    QTest::newRow("tolerance infinite") << 1 << 0 << 6 << std::numeric_limits<double>::infinity() << 30.0
+                                        << QPoint(60, 150);
     QTest::newRow("from breakpoint 1") << 2 << 2 << 5 << 3.5 << 7.0 << QPoint(50, 122);
     QTest::newRow("m 1") << 3 << 4 << 6 << 1.2 << 3.5 << QPoint(60, 179);
     QTest::newRow("exact fit wins") << 2 << 2 << 4 << 7.9 << 2.5 << QPoint(40, 78);
@@ -352,6 +361,47 @@ void TestPiecewiseLinearFit::calStddevLastOpt()
     QPoint result(99, 99);
     QCOMPARE(fit.Cal_STDDEV_lastOpt(seg, start, end, tol, &result), expected);
     QCOMPARE(result, best);
+}
+
+void TestPiecewiseLinearFit::calStddevLastOptWidestToleranceIsQuick_data()
+{
+    QTest::addColumn<double>("tol");
+    QTest::newRow("1e12") << 1e12;
+    QTest::newRow("INT_MAX") << double(INT_MAX);
+    QTest::newRow("largest double") << std::numeric_limits<double>::max();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+}
+
+void TestPiecewiseLinearFit::calStddevLastOptWidestToleranceIsQuick()
+{
+    // A noisy saturating calibration curve of 500 points on the 0..16384 scale, one
+    // segment over all of it: the widest window gives the same end point as a window
+    // just wide enough to hold every candidate that can win, and returns at once.
+    QFETCH(double, tol);
+    PointList raw;
+    quint32 noise = 12345;
+    for (int i = 0; i < 500; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        const double y = 16384.0 * (1.0 - std::exp(-3.0 * i / 499.0)) / (1.0 - std::exp(-3.0));
+        raw.append(QPoint(i * 32, int(y) + int((noise >> 16) % 41) - 20));
+    }
+    c_piecewise_linear_fit fit;
+    fit.setRawData(&raw);
+    QCOMPARE(fit.Pre_segmentation(1e9), 1);
+    QPoint atRawY;
+    const double rawDeviation = fit.Cal_STDDEV_lastOpt(1, 0, 499, 0, &atRawY);
+    QPoint enough;
+    const double enoughDeviation = fit.Cal_STDDEV_lastOpt(1, 0, 499, rawDeviation + 2, &enough);
+    QVERIFY(enoughDeviation < rawDeviation);
+
+    QPoint best;
+    QElapsedTimer clock;
+    clock.start();
+    const double deviation = fit.Cal_STDDEV_lastOpt(1, 0, 499, tol, &best);
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(deviation, enoughDeviation);
+    QCOMPARE(best, enough);
+    QVERIFY2(elapsed < 500, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 }
 
 void TestPiecewiseLinearFit::addSeg_data()

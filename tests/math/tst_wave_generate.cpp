@@ -47,6 +47,8 @@ private slots:
     void arcSineArgumentIsClamped();
     void iniParaRefusesBadValues_data();
     void iniParaRefusesBadValues();
+    void enbleMoveRefusesNonFinitePositions_data();
+    void enbleMoveRefusesNonFinitePositions();
     void zeroAmplitudeStaysAtCentre_data();
     void zeroAmplitudeStaysAtCentre();
     void iniParaDerivesTimings();
@@ -232,6 +234,45 @@ void TestWaveGenerate::iniParaRefusesBadValues()
     QCOMPARE(wave.setCycles, 5);
     QCOMPARE(wave.moving, true);
     QCOMPARE(wave.cycleStartTime, start);
+}
+
+void TestWaveGenerate::enbleMoveRefusesNonFinitePositions_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<bool>("running");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const bool running : {false, true}) {
+        const char* state = running ? "running" : "idle";
+        QTest::addRow("NaN, %s", state) << nan << running;
+        QTest::addRow("infinite, %s", state) << inf << running;
+        QTest::addRow("minus infinite, %s", state) << -inf << running;
+    }
+}
+
+void TestWaveGenerate::enbleMoveRefusesNonFinitePositions()
+{
+    // Refused without a change: no NaN rest position, and so no NaN set-point later.
+    QFETCH(double, position);
+    QFETCH(bool, running);
+    wave_generate wave;
+    QVERIFY(wave.ini_para(WAVE_SINE, 200, 300, 2, 250, 3));
+    if (running) {
+        wave.enble_move(400);
+        QVERIFY(std::isfinite(wave.get_wave_pos()));
+        QTest::qSleep(600); // one period and a bit
+        wave.get_wave_pos();
+    }
+    const double phase = wave.phaseTime;
+    const int done = wave.doneCycles;
+    wave.enble_move(position);
+    QCOMPARE(wave.moving, running);
+    QCOMPARE(wave.restPosition, running ? 400.0 : 250.0);
+    QCOMPARE(wave.phaseTime, phase);
+    QCOMPARE(wave.doneCycles, done);
+    QVERIFY(std::isfinite(wave.get_wave_pos()));
+    wave.disable_move();
+    QCOMPARE(wave.get_wave_pos(), running ? 400.0 : 250.0);
 }
 
 void TestWaveGenerate::zeroAmplitudeStaysAtCentre_data()

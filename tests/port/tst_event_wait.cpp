@@ -1,11 +1,15 @@
 // The event-processing wait: it lasts as long as asked, runs queued work meanwhile, and
-// does not spin a core while nothing happens.
+// does not spin a core while nothing happens, also once its thread was told to quit;
+// on request it leaves user input for later.
 
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "EventProcessingWait.h"
@@ -17,6 +21,16 @@ qint64 threadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
+
+// A window that counts the key presses delivered to it.
+class KeyCountingWindow : public QWindow
+{
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++presses; }
+};
 }
 
 class TestEventWait : public QObject
@@ -29,6 +43,9 @@ private slots:
     void runsQueuedWorkAndTimers();
     void idleWaitDoesNotSpin();
     void worksInWorkerThread();
+    void keepsWorkingAfterThreadQuit();
+    void userInputLeftForLater_data();
+    void userInputLeftForLater();
 };
 
 void TestEventWait::nonPositiveReturnsAtOnce_data()
@@ -99,6 +116,70 @@ void TestEventWait::worksInWorkerThread()
     worker.wait();
     QCOMPARE(ran, 1);
     QVERIFY(elapsed >= 150);
+}
+
+void TestEventWait::keepsWorkingAfterThreadQuit()
+{
+    // The program quits its device thread while a blocking operation may still wait in
+    // it: the wait must go on receiving events, asleep, until its deadline.
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    std::atomic<int> ran{0};
+    std::atomic<bool> waitStarted{false};
+    int ranInWait = -1;
+    qint64 elapsed = 0;
+    qint64 cpu = -1;
+    QMetaObject::invokeMethod(&context, [&] {
+        QThread::currentThread()->quit();
+        const qint64 cpuBefore = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        waitStarted = true;
+        EventProcessingWait::waitFor(1000);
+        elapsed = clock.elapsed();
+        cpu = threadCpuMs() - cpuBefore;
+        ranInWait = ran;
+    }, Qt::QueuedConnection);
+    QTRY_VERIFY(waitStarted);
+    QTest::qSleep(200);
+    QMetaObject::invokeMethod(&context, [&ran] { ++ran; }, Qt::QueuedConnection);
+    QVERIFY(worker.wait(10000)); // the quit takes effect once the wait is over
+    QVERIFY2(cpu < 100, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait after quit").arg(cpu)));
+    QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(ranInWait, 1);
+}
+
+void TestEventWait::userInputLeftForLater_data()
+{
+    QTest::addColumn<bool>("excludeInput");
+    QTest::newRow("all events") << false;
+    QTest::newRow("user input excluded") << true;
+}
+
+void TestEventWait::userInputLeftForLater()
+{
+    QFETCH(bool, excludeInput);
+    KeyCountingWindow window;
+    window.resize(100, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool queued = false;
+    // Both arrive while the wait runs, the key press the way the window system sends it.
+    QTimer::singleShot(50, this, [&] {
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QMetaObject::invokeMethod(this, [&queued] { queued = true; }, Qt::QueuedConnection);
+    });
+    EventProcessingWait::waitFor(300, excludeInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    QVERIFY(queued);
+    QCOMPARE(window.presses, excludeInput ? 0 : 1);
+    // Left queued for later, not dropped. (Qt's glib dispatcher hands it out only at the
+    // window system's next wake-up; the flush stands in for that.)
+    QCOMPARE(QWindowSystemInterface::windowSystemEventsQueued(), excludeInput ? 1 : 0);
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCOMPARE(window.presses, 1);
 }
 
 QTEST_MAIN(TestEventWait)

@@ -1,6 +1,8 @@
 // The serial port over a pseudo-terminal: open, close, reconnect, write gating, and the
 // fields other threads follow.
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -40,6 +42,7 @@ private slots:
     void disconnectClosesLine();
     void reconnectDropsHalfReceivedFrame();
     void portNameCopyIsStable();
+    void ptyNumberLockedElsewhereIsPassedOver();
 };
 
 void TestSerialPort::defaults()
@@ -292,6 +295,34 @@ void TestSerialPort::portNameCopyIsStable()
     port.Connect(arg(pty));
     QCOMPARE(before, QStringLiteral("com1"));
     QCOMPARE(port.GetPortComName(), pty.slavePath());
+}
+
+void TestSerialPort::ptyNumberLockedElsewhereIsPassedOver()
+{
+    // The fixture itself on a shared machine: a lock left on a pty number (here held by
+    // this process, as a process that keeps a port open after its pty went away holds
+    // it) must not make the next fixture's line impossible to open.
+    QString freed;
+    {
+        PtyPair first;
+        QVERIFY(first.isValid());
+        freed = first.slavePath();
+    }
+    QString lockPath;
+    for (const QString& file : PtyPair::serialPortLockFiles(freed))
+        if (QFileInfo(QFileInfo(file).path()).isWritable()) {
+            lockPath = file; // the folder QSerialPort takes
+            break;
+        }
+    QVERIFY(!lockPath.isEmpty());
+    QLockFile lock(lockPath);
+    QVERIFY(lock.tryLock(0));
+    PtyPair pty; // the kernel hands out the lowest free number, most likely the freed one
+    QVERIFY(pty.isValid());
+    QVERIFY(pty.slavePath() != freed);
+    CSerial_KestroRobots_protocol_RV port(nullptr);
+    port.Connect(pty.slavePath() + QStringLiteral(",115200"));
+    QVERIFY(port.connected);
 }
 
 QTEST_MAIN(TestSerialPort)

@@ -54,6 +54,9 @@ private:
             if (!peer.start())
                 return false;
             codec.Connect(peer.linePath() + QStringLiteral(",115200"));
+            if (!codec.connected && codec.serialPort)
+                qWarning("%s does not open: %s", qPrintable(peer.linePath()),
+                         qPrintable(codec.serialPort->errorString()));
             return codec.connected && frames.isValid();
         }
         // Sends one request and waits for the reply's signal.

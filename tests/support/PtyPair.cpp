@@ -2,6 +2,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -11,6 +14,7 @@
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // Slice of a blocking read after which the calling thread's Qt events run, so that
@@ -29,24 +33,54 @@ int pollMaster(int fd, int timeoutMs)
     pollfd p{fd, POLLIN, 0};
     return ::poll(&p, 1, qBound(0, timeoutMs, kSliceMs));
 }
+
+// Asks the lock file QSerialPort would take, the way it does: a lock left by a process
+// that is gone is cleared (as QSerialPort would clear it), one held by a live process is not.
+bool lineLockedByAnother(const char* slaveName)
+{
+    for (const QString& file : PtyPair::serialPortLockFiles(QString::fromLocal8Bit(slaveName))) {
+        if (!QFileInfo(QFileInfo(file).path()).isWritable())
+            continue;
+        QLockFile probe(file);
+        probe.setStaleLockTime(0); // only a dead holder makes a lock stale
+        if (!probe.tryLock(0))
+            return true;
+        probe.unlock();
+        return false;
+    }
+    return false;
+}
+
+// A fresh pty master with its slave's name, or -1.
+int openMaster(char* name, size_t size)
+{
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname_r(fd, name, size) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 }
 
 PtyPair::PtyPair()
 {
-    masterFd_ = posix_openpt(O_RDWR | O_NOCTTY);
+    // Passed-over masters stay open until a free number turns up, so it is a new one.
+    char name[128] = {};
+    std::vector<int> lockedElsewhere;
+    for (int attempt = 0; attempt < 256; ++attempt) {
+        masterFd_ = openMaster(name, sizeof name);
+        if (masterFd_ < 0 || !lineLockedByAnother(name))
+            break;
+        lockedElsewhere.push_back(masterFd_);
+        masterFd_ = -1;
+    }
+    for (const int fd : lockedElsewhere)
+        ::close(fd);
     if (masterFd_ < 0)
         return;
-    if (grantpt(masterFd_) != 0 || unlockpt(masterFd_) != 0) {
-        ::close(masterFd_);
-        masterFd_ = -1;
-        return;
-    }
-    char name[128] = {};
-    if (ptsname_r(masterFd_, name, sizeof name) != 0) {
-        ::close(masterFd_);
-        masterFd_ = -1;
-        return;
-    }
     slavePath_ = QString::fromLocal8Bit(name);
     slaveFd_ = ::open(name, O_RDWR | O_NOCTTY);
     if (slaveFd_ < 0) {
@@ -61,6 +95,19 @@ PtyPair::PtyPair()
     cfsetospeed(&tio, B9600);
     tcsetattr(slaveFd_, TCSANOW, &tio);
     fcntl(masterFd_, F_SETFL, fcntl(masterFd_, F_GETFL) | O_NONBLOCK);
+}
+
+QStringList PtyPair::serialPortLockFiles(const QString& slavePath)
+{
+    QString name = slavePath;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name.remove(0, 5);
+    const QString file = QStringLiteral("/LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QStringList files;
+    for (const QString& dir : {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
+                               QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"), QDir::tempPath()})
+        files << dir + file;
+    return files;
 }
 
 PtyPair::~PtyPair()

@@ -2,10 +2,12 @@
 // A pseudo-terminal pair standing in for a serial line. The code under test opens the
 // slave by its path; the test reads and writes the master. The fixture keeps its own
 // slave descriptor open (raw mode) for its whole life so the line never hangs up
-// under the code under test, and reads the line settings through it.
+// under the code under test, and reads the line settings through it. It passes over
+// pty numbers that another live process holds a serial-port lock for.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class PtyPair
 {
@@ -43,6 +45,12 @@ public:
     static constexpr int kInitialBaud = 9600;
 
     static int baudFromSpeed(unsigned int speed);
+
+    // Where QSerialPort may keep the lock file of a line, in the order it tries the
+    // folders (it takes the first it can write). A live process that keeps a port open
+    // after its pty went away holds the lock for that number, and a new pty given the
+    // same number cannot be opened: the fixture passes over such numbers.
+    static QStringList serialPortLockFiles(const QString& slavePath);
 
 private:
     int masterFd_ = -1;

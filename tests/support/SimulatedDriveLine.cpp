@@ -156,6 +156,14 @@ void SimulatedDriveLine::setSpeed(double unitsPerSecond, int id)
     edit([unitsPerSecond](SimulatedDriveUnit& u) { u.speed = unitsPerSecond; }, id);
 }
 
+void SimulatedDriveLine::setReportGrid(int pitch, int phase, int id)
+{
+    edit([pitch, phase](SimulatedDriveUnit& u) {
+        u.reportPitch = pitch;
+        u.reportPhase = phase;
+    }, id);
+}
+
 void SimulatedDriveLine::setTemperature(double celsius, int id)
 {
     edit([celsius](SimulatedDriveUnit& u) { u.temperature = celsius; }, id);

@@ -54,6 +54,8 @@ public:
     int position(int id = -1) const;
     void setPosition(int pos, int id = -1);
     void setSpeed(double unitsPerSecond, int id = -1);
+    // Status replies show a moving rod only at phase + k * pitch (pitch 0: as it is).
+    void setReportGrid(int pitch, int phase, int id = -1);
     void setTemperature(double celsius, int id = -1);
     void setCurrent(int mA, int id = -1);           // -1 returns to the model
     void setForceGram(int gram, int id = -1);

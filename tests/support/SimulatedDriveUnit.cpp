@@ -25,6 +25,13 @@ bool SimulatedDriveUnit::moving() const
     return mode == Mode::Follow && std::abs(target - position) > 0.5;
 }
 
+int SimulatedDriveUnit::reportedPosition() const
+{
+    if (reportPitch <= 0 || !moving())
+        return static_cast<int>(std::lround(position));
+    return reportPhase + reportPitch * static_cast<int>(std::lround((position - reportPhase) / reportPitch));
+}
+
 int SimulatedDriveUnit::currentMa() const
 {
     if (currentOverrideMa >= 0)

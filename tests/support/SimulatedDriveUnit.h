@@ -33,6 +33,11 @@ public:
     int output = 0;             // open-loop output, -1000..1000 is full scale
     double speed = 4000;
     double outputFullSpeed = 2000;
+    // With reportPitch > 0 status replies show a moving rod only at the grid points
+    // reportPhase + k * reportPitch nearest to it, so a test can keep every sample off
+    // given values (the speed measurement's thresholds); a rod at rest shows where it is.
+    int reportPitch = 0;
+    int reportPhase = 0;
 
     // Electrical and force state.
     double temperature = 30;
@@ -64,6 +69,8 @@ public:
 
     bool blocked() const;
     bool moving() const;
+    // Position as status replies carry it.
+    int reportedPosition() const;
     int currentMa() const;
     int reportedForceGram() const { return forceGram - forceOffset; }
     quint8 faultByte() const;

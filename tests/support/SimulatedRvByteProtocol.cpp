@@ -94,7 +94,7 @@ void SimulatedRvByteProtocol::applyRegisters(SimulatedDriveUnit& unit) const
 QByteArray SimulatedRvByteProtocol::statusData(const SimulatedDriveUnit& unit)
 {
     const int target = static_cast<int>(std::lround(unit.target));
-    const int actual = static_cast<int>(std::lround(unit.position));
+    const int actual = unit.reportedPosition();
     const int current = unit.currentMa();
     const int force = unit.reportedForceGram();
     const int raw = static_cast<qint16>(unit.word(REG_FORCE_REFERENCE)) + unit.forceGram;

@@ -44,7 +44,7 @@ QByteArray SimulatedRvWordProtocol::statusData(const SimulatedDriveUnit& unit)
     const int raw = static_cast<qint16>(unit.word(offset(REG_FORCE_REFERENCE))) + unit.forceGram;
     QByteArray d(12, '\0');
     putWord(d, 0, static_cast<int>(std::lround(unit.target)));
-    putWord(d, 2, static_cast<int>(std::lround(unit.position)));
+    putWord(d, 2, unit.reportedPosition());
     putWord(d, 4, unit.currentMa());
     putWord(d, 6, unit.reportedForceGram());
     putWord(d, 8, raw);
