@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the tool (and a CJK
-# font, so the Chinese interface renders).
+# font, so the Chinese interface renders, and a virtual X server for the real-display runs).
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev
   fonts-wqy-microhei
+  xvfb xauth
 )
 
 missing=()
