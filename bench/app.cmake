@@ -23,6 +23,35 @@ if(TARGET kst_test_support)
             ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp)
   target_include_directories(bench_pacer_ticks PRIVATE ${CMAKE_SOURCE_DIR}/tests/app
                              ${CMAKE_CURRENT_LIST_DIR}/support)
+
+  # Connecting through the search dialog and starting a sine pattern, for the two below.
+  set(kst_program_session_sources
+    ${CMAKE_CURRENT_LIST_DIR}/support/ConnectBySearch.h
+    ${CMAKE_CURRENT_LIST_DIR}/support/ConnectBySearch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/support/StartSinePattern.h
+    ${CMAKE_CURRENT_LIST_DIR}/support/StartSinePattern.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.h
+    ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp)
+  set(kst_program_session_includes ${CMAKE_SOURCE_DIR}/tests/app ${CMAKE_CURRENT_LIST_DIR}/support)
+
+  # The README's screenshots (scripts/screenshots.sh): no benchmark, a tool on the same
+  # fixtures. The translation files go beside it, where the program looks for them.
+  add_executable(main_window_screenshots ${CMAKE_CURRENT_LIST_DIR}/app/main_window_screenshots.cpp
+                 ${kst_program_session_sources})
+  target_link_libraries(main_window_screenshots PRIVATE rv520_app kst_test_support Qt5::Test)
+  target_include_directories(main_window_screenshots PRIVATE ${kst_program_session_includes})
+  add_dependencies(main_window_screenshots rv520_translations)
+  add_custom_command(TARGET main_window_screenshots POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${RV520_QM_FILES}
+            $<TARGET_FILE_DIR:main_window_screenshots>)
+
+  # Ten minutes (KST_SOAK_SECONDS) of a sine pattern at 921600 baud: memory, CPU, replies.
+  kst_add_bench(bench_program_soak
+    LIBS rv520_app kst_test_support Qt5::Test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_program_soak.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
+            ${kst_program_session_sources})
+  target_include_directories(bench_program_soak PRIVATE ${kst_program_session_includes})
 else()
   message(STATUS "the program's benchmarks need the test fixtures (KST_BUILD_TESTS)")
 endif()
