@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "ProgramFonts.h"
 #include "mainwindow.h"
 
 // The program's main: the window lives on the stack, so its destructor (which ends the
@@ -7,6 +8,7 @@
 int qMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    ProgramFonts::install();
     MainWindow w;
     w.show();
     return app.exec();

@@ -25,6 +25,7 @@
 #include "CKestro_RV.h"
 #include "ConnectBySearch.h"
 #include "ProgramFixture.h"
+#include "ProgramFonts.h"
 #include "StartSinePattern.h"
 #include "mainwindow.h"
 #include "mytimer.h"
@@ -89,6 +90,8 @@ struct CpuMark
 void BM_ProgramSoak(benchmark::State& state)
 {
     const int seconds = soakSeconds();
+    // The fonts as the program's main sets them up.
+    ProgramFonts::install();
     for (auto _ : state) {
         ProgramFixture f;
         f.sim->setBaudCode(kBaudCode921600);
