@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the tool (and a CJK
-# font, so the Chinese interface renders, and a virtual X server for the real-display runs).
+# font, so the Chinese interface renders, a sans of Arial's widths standing in for Windows'
+# interface font, and a virtual X server for the real-display runs).
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,7 @@ packages=(
   qttools5-dev qttools5-dev-tools
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-liberation2
   xvfb xauth
 )
 

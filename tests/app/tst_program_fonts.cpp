@@ -1,21 +1,95 @@
 // The fonts of the program where the families it asks for are not installed: the named
-// families become an installed CJK sans, and then the values of the spin boxes (the
-// chart's range boxes among them) fit their boxes at the built size in both languages.
+// families become an installed CJK sans, the interface font a sans of Windows' widths with
+// the system's sans and the CJK sans behind it, and then the texts of the main window (its
+// spin boxes' values, its buttons, check boxes and labels) fit their boxes at the built
+// size in both languages, and the status bar's "℃" is drawn.
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 
 #include "ProgramFixture.h"
 #include "ProgramFonts.h"
+#include "StatusTexts.h"
 #include "mainwindow.h"
+
+namespace {
+
+// Pixels of a grab that differ from its top-left corner (the background).
+int inkOf(QWidget* w)
+{
+    const QImage image = w->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                ++ink;
+    return ink;
+}
+
+// The room a widget's style gives its text, and the text; a null rect for widgets that
+// show no text of their own.
+struct TextBox
+{
+    QString text;
+    QRect room;
+};
+
+TextBox textBoxOf(QWidget* w)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<QCheckBox*>(w))
+            element = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<QRadioButton*>(w))
+            element = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<QPushButton*>(w))
+            return {};
+        return {button->text(), button->style()->subElementRect(element, &option, button)};
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty() || Qt::mightBeRichText(label->text()))
+            return {};
+        QRect room = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                    -label->margin(), -label->margin());
+        if (label->indent() > 0)
+            room.adjust(label->indent(), 0, -label->indent(), 0);
+        return {label->text(), room};
+    }
+    return {};
+}
+
+// Texts longer than their boxes as laid out, whatever font of Windows' widths draws them:
+// "Forward output" and "Reverse output" need 82 and 83 px of the labels' 48, "Export calib
+// data file" 108 px of the button's 99 (Arial's widths at 9 pt).
+const QStringList kTooLongAsLaidOut = {QStringLiteral("label_Out_P"), QStringLiteral("label_Out_N"),
+                                       QStringLiteral("pushButton_readClibData")};
+
+} // namespace
 
 class TestProgramFonts : public QObject
 {
@@ -23,11 +97,17 @@ class TestProgramFonts : public QObject
 private slots:
     void initTestCase();
     void namedFamiliesResolveToTheFallback();
+    void interfaceFontIsTheStandIn();
+    void glyphsComeFromTheirFonts_data();
+    void glyphsComeFromTheirFonts();
+    void temperatureSignIsDrawn();
     void textsFitTheirBoxes_data();
     void textsFitTheirBoxes();
 
 private:
     QString fallback;
+    QString standIn;
+    QString systemFamily;   // the default font's family before the layer
 };
 
 void TestProgramFonts::initTestCase()
@@ -35,7 +115,11 @@ void TestProgramFonts::initTestCase()
     fallback = ProgramFonts::installedFallback();
     if (fallback.isEmpty())
         QSKIP("no CJK sans installed (the set-up installs fonts-wqy-microhei)");
+    if (!ProgramFonts::windowsInterfaceFamilies().contains(QFontInfo(QApplication::font()).family()))
+        standIn = ProgramFonts::installedInterfaceStandIn();
+    systemFamily = QFontInfo(QApplication::font()).family();
     ProgramFonts::install();
+    ProgramFonts::install();   // a second call changes nothing
 }
 
 void TestProgramFonts::namedFamiliesResolveToTheFallback()
@@ -46,6 +130,75 @@ void TestProgramFonts::namedFamiliesResolveToTheFallback()
             continue;   // the real one is there and used
         QCOMPARE(QFontInfo(QFont(family, 8, 70, true)).family(), fallback);
     }
+}
+
+void TestProgramFonts::interfaceFontIsTheStandIn()
+{
+    if (standIn.isEmpty())
+        QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
+    const QFont font = QApplication::font();
+    QCOMPARE(QFontInfo(font).family(), standIn);
+    QCOMPARE(font.pointSize(), ProgramFonts::kInterfacePointSize);
+    QCOMPARE(font.families().constFirst(), standIn);
+    QCOMPARE(font.families().constLast(), fallback);
+    QVERIFY(font.families().size() >= 2);
+}
+
+void TestProgramFonts::glyphsComeFromTheirFonts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("font");   // 0 the stand-in, 1 the system's sans, 2 the CJK sans
+    QTest::newRow("Latin") << QStringLiteral("Clear fault") << 0;
+    QTest::newRow("digits") << QStringLiteral("2000") << 0;
+    QTest::newRow("degrees Celsius") << QStringLiteral("℃") << 1;
+    QTest::newRow("Chinese") << QStringLiteral("温度") << 2;
+    QTest::newRow("full-width colon") << QStringLiteral("故障：") << 2;
+}
+
+void TestProgramFonts::glyphsComeFromTheirFonts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, font);
+    if (standIn.isEmpty())
+        QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
+    const QString expected = QStringList{standIn, systemFamily, fallback}.at(font);
+    QTextLayout layout(text, QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QVERIFY(!runs.isEmpty());
+    // The first font's run names the whole list ("Liberation Sans,DejaVu Sans,..."); the
+    // fallbacks' runs name their own family.
+    for (const QGlyphRun& run : runs)
+        QCOMPARE(run.rawFont().familyName().section(QLatin1Char(','), 0, 0), expected);
+}
+
+void TestProgramFonts::temperatureSignIsDrawn()
+{
+    ProgramFixture f;
+    f.settle(50);
+    QLabel* label = f.window->statusDrive;
+    QVERIFY(label);
+    const QString text = StatusTexts::temperatureText(30);
+    QVERIFY(text.contains(QChar(0x2103)));
+
+    struct Case { QString text; int ink; };
+    QVector<Case> cases = {{text, 0}, {QString(text).remove(QChar(0x2103)), 0},
+                           {QString(QChar(0x2103)), 0}, {QStringLiteral("温度"), 0}};
+    for (Case& c : cases) {
+        label->setText(c.text);
+        QVERIFY(ProgramFixture::waitUntil([&] {
+            return label->width() >= label->sizeHint().width();
+        }));
+        c.ink = inkOf(label);
+    }
+    // Alone, and in the status text, the sign leaves ink (an empty glyph leaves none), and
+    // so do the Chinese glyphs.
+    QVERIFY2(cases[2].ink > 20, qPrintable(QString::number(cases[2].ink)));
+    QVERIFY2(cases[0].ink - cases[1].ink > 20,
+             qPrintable(QStringLiteral("%1 with, %2 without").arg(cases[0].ink).arg(cases[1].ink)));
+    QVERIFY2(cases[3].ink > 40, qPrintable(QString::number(cases[3].ink)));
 }
 
 void TestProgramFonts::textsFitTheirBoxes_data()
@@ -81,6 +234,32 @@ void TestProgramFonts::textsFitTheirBoxes()
                                      box->parentWidget()->objectName(), edit->text())
                                 .arg(width).arg(edit->width())));
     }
+
+    if (standIn.isEmpty())
+        QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
+    // The buttons, check boxes and labels the window shows (the status bar's labels take
+    // the width they need); in English, less the few longer than their boxes as laid out.
+    QStringList tooLong;
+    int checked = 0;
+    const QList<QWidget*> widgets = f.window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(f.window) || f.window->statusBar()->isAncestorOf(w))
+            continue;
+        const TextBox box = textBoxOf(w);
+        if (box.room.isNull())
+            continue;
+        ++checked;
+        const QSize needed = QFontMetrics(w->font()).size(Qt::TextShowMnemonic, box.text);
+        const bool fits = needed.width() <= box.room.width() && needed.height() <= box.room.height();
+        if (!fits && !(english && kTooLongAsLaidOut.contains(w->objectName())))
+            tooLong << QStringLiteral("%1 %2 \"%3\": %4 x %5 px in %6 x %7 px")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
+                                box.text)
+                           .arg(needed.width()).arg(needed.height())
+                           .arg(box.room.width()).arg(box.room.height());
+    }
+    QVERIFY(checked > 20);
+    QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1String("\n"))));
 }
 
 QTEST_MAIN(TestProgramFonts)
