@@ -137,6 +137,7 @@ private slots:
     void parameterTableChangesTheIdTo9();
     void calibrationGoesToASecondDrive();
     void connectMultipleListsBothAndSelects7();
+    void commandTestPassesAllNineSteps_data();
     void commandTestPassesAllNineSteps();
     void firmwareReachesTheBootLoaderIntact();
     void englishAndBack();
@@ -409,11 +410,22 @@ void TestE2eUserTasks::connectMultipleListsBothAndSelects7()
     STEP(others.isEmpty(), "requests go to 7 only", others.join(QLatin1Char(',')));
 }
 
+void TestE2eUserTasks::commandTestPassesAllNineSteps_data()
+{
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::newRow("prompt drive") << 0;
+    // Slower than the pacer's period at this rate (20 ms): its status requests go out
+    // between a step's command and the reply.
+    QTest::newRow("drive answering after 30 ms") << 30;
+}
+
 void TestE2eUserTasks::commandTestPassesAllNineSteps()
 {
+    QFETCH(int, replyDelayMs);
     ProgramUser u;
     const QString failure = u.connect();
     STEP(failure.isEmpty(), "连接", failure);
+    u.f.sim->setReplyDelay(replyDelayMs);
     const QString menuFailure = u.chooseMenu(QStringLiteral("调试与测试"), QStringLiteral("通讯命令测试"));
     STEP(menuFailure.isEmpty(), "通讯命令测试", menuFailure);
     MainWindow* w = u.w;
