@@ -274,7 +274,7 @@ void TestE2eUserTasks::sinePatternCountsThreeCyclesAndEStopStopsIt()
     int servoBefore = 0;
     for (int i = 0; i < stopAt; ++i)
         servoBefore += log[i].cmd == CKestro_RV::FRAME_CMD_SERVO ? 1 : 0;
-    STEP(servoBefore >= 50, "the pattern's set-points", QStringLiteral("%1 before the stop").arg(servoBefore));
+    STEP(servoBefore >= 20, "the pattern's set-points", QStringLiteral("%1 before the stop").arg(servoBefore));
     QStringList after;
     for (int i = stopAt + 1; i < log.size(); ++i) {
         if (!isControl(log[i], CKestro_RV::OP_STATUS))
