@@ -97,7 +97,6 @@ bool ProgramUser::typeIntoCell(QTableWidget* table, int row, int column, const Q
     if (!item)
         return false;
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualItemRect(item).center());
-    table->setCurrentItem(item);
     QTest::keyClick(table, Qt::Key_F2);
     QLineEdit* editor = nullptr;
     ProgramFixture::waitUntil([&] {
