@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the tool (and a CJK
 # font, so the Chinese interface renders, a sans of Arial's widths standing in for Windows'
-# interface font, and a virtual X server for the real-display runs).
+# interface font, and a virtual X server for the real-display runs, with the X client
+# library the end-to-end suite closes the program's window through).
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,7 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev
   fonts-wqy-microhei fonts-liberation2
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()
