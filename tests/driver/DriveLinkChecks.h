@@ -244,7 +244,11 @@ void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, cons
     QCOMPARE(reqs.size(), 2);
     QCOMPARE(reqs.at(0).raw.toHex(), write);
     QCOMPARE(reqs.at(1).raw.toHex(), readBack);
-    QVERIFY(reqs.at(1).timeMs - reqs.at(0).timeMs >= 45);
+    // The pause between the two on the line, judged on the drive's clock from the time
+    // the line was last empty before the write (a late-running drive thread does not
+    // shorten it).
+    const qint64 gap = reqs.at(1).timeMs - reqs.at(0).earliestMs;
+    QVERIFY2(gap >= 45, qPrintable(QString::number(gap)));
 }
 
 // An unanswered change: the write and `reads` read-back requests.

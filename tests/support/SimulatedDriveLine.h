@@ -137,6 +137,8 @@ private:
     std::function<bool(const SimulatedRequest&)> filter_;
 
     // Request parser (thread only).
+    qint64 emptySinceMs_ = 0;   // the line held no unread byte at this time
+    qint64 frameEarliestMs_ = 0;
     int state_ = 0;
     int length_ = 0;
     QByteArray frame_;
