@@ -100,10 +100,16 @@ void CKestro_RV::sendCmd(int type, int add, int num)
     emit sendFrame(deviceId, command, add, data);
     ++missedReplies;
 
-    // Every request answers the command test's expectation anew.
-    testExpect = nextTestExpect;
-    testCode = nextTestCode;
-    testReg = nextTestReg;
+    // Every request answers the command test's expectation anew, except that a status
+    // request leaves a command's expectation armed for the command's own reply.
+    if (nextTestExpect == TestExpect::Status) {
+        statusExpected = true;
+    } else {
+        testExpect = nextTestExpect;
+        testCode = nextTestCode;
+        testReg = nextTestReg;
+        statusExpected = false;
+    }
     nextTestExpect = TestExpect::None;
 
     if (type == REG_OP_CONTROL && num == OP_SAVE) {
@@ -132,7 +138,10 @@ void CKestro_RV::probe(int id, int timeout, bool* p_result)
 {
     const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ, kProbeRegister, kProbeBytes};
     const bool ok = KestroBlockingOperations::probe(*this, busyNesting, id, timeout, frame,
-                                                    [this] { testExpect = TestExpect::None; });
+                                                    [this] {
+                                                        testExpect = TestExpect::None;
+                                                        statusExpected = false;
+                                                    });
     if (p_result)
         *p_result = ok;
 }
@@ -339,24 +348,32 @@ bool CKestro_RV::isStatusReply(int cmd, int reg)
     return cmd == FRAME_CMD_CONTROL && reg != SAVE_REPLY_OK && reg != SAVE_REPLY_FAIL;
 }
 
-void CKestro_RV::settleTest(int id, int cmd, int reg)
+bool CKestro_RV::testMatches(int cmd, int reg) const
 {
-    if (testExpect == TestExpect::None || id != deviceId)
-        return;
-    bool match = false;
     switch (testExpect) {
-    case TestExpect::Read: match = cmd == FRAME_CMD_READ && reg == testReg; break;
-    case TestExpect::Pos: match = cmd == FRAME_CMD_POS; break;
-    case TestExpect::Servo: match = cmd == FRAME_CMD_SERVO; break;
-    case TestExpect::Status: match = isStatusReply(cmd, reg); break;
-    case TestExpect::Save: match = cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK; break;
-    case TestExpect::ControlOrStatus: match = cmd == FRAME_CMD_CONTROL || isStatusReply(cmd, reg); break;
+    case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg;
+    case TestExpect::Pos: return cmd == FRAME_CMD_POS;
+    case TestExpect::Servo: return cmd == FRAME_CMD_SERVO;
+    case TestExpect::Status: return isStatusReply(cmd, reg);
+    case TestExpect::Save: return cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK;
+    case TestExpect::ControlOrStatus: return cmd == FRAME_CMD_CONTROL || isStatusReply(cmd, reg);
     case TestExpect::None: break;
     }
-    if (!match)
+    return false;
+}
+
+void CKestro_RV::settleTest(int id, int cmd, int reg)
+{
+    if (id != deviceId)
         return;
-    testExpect = TestExpect::None;
-    emit sig_test_result(testCode);
+    if (testMatches(cmd, reg)) {
+        testExpect = TestExpect::None;
+        emit sig_test_result(testCode);
+    }
+    if (statusExpected && isStatusReply(cmd, reg)) {
+        statusExpected = false;
+        emit sig_test_result(TEST_STATUS_REPLY);
+    }
 }
 
 void CKestro_RV::handle_dataSeg(int ID_rcv, int type_cmd_rcv, int address_rcv, QByteArray dataSeg, qlonglong timestamp)

@@ -171,6 +171,7 @@ public slots:
 private:
     // What the command test waits for after the last request sent.
     enum class TestExpect { None, Read, Pos, Servo, Status, Save, ControlOrStatus };
+    bool testMatches(int cmd, int reg) const;
 
     void probe(int id, int timeout, bool* p_result);
     void setPoint(int val);
@@ -194,4 +195,7 @@ private:
     TestExpect testExpect = TestExpect::None;
     qint16 testCode = 0;
     int testReg = -1;
+    // A status request's answer, armed beside the command's: the pacer's routine status
+    // requests go out between a test command and its reply, which must still answer.
+    bool statusExpected = false;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and test the tool (and a CJK
-# font, so the Chinese interface renders, and a virtual X server for the real-display runs).
+# font, so the Chinese interface renders, and a virtual X server for the real-display runs,
+# with the X client library the end-to-end suite closes the program's window through).
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
   libbenchmark-dev clang libclang-rt-14-dev
   libmodbus-dev
   fonts-wqy-microhei
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "CKestro_RV.h"
+#include "IconNames.h"
 #include "MessageCounter.h"
 #include "ProgramFixture.h"
 #include "RecordingTranslator.h"
@@ -55,16 +56,12 @@ const QStringList kIconNames = {"question", "busy", "comfirm", "fail"};
 
 QImage iconImage(const QIcon& icon)
 {
-    return icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return IconNames::picture(icon);
 }
 
 QString iconName(const QPushButton* button)
 {
-    const QImage shown = iconImage(button->icon());
-    for (const QString& name : kIconNames)
-        if (shown == iconImage(QIcon(QStringLiteral(":/image/%1.png").arg(name))))
-            return name;
-    return QStringLiteral("?");
+    return IconNames::nameOf(button->icon(), kIconNames);
 }
 
 QStringList repeat(const QString& s, int n)

@@ -30,7 +30,8 @@ private slots:
     void lockAndUnlock();
     void commandTestCodes_data();
     void commandTestCodes();
-    void commandTestCodeAnswersLastRequest();
+    void commandTestCodeSurvivesStatusRequests_data();
+    void commandTestCodeSurvivesStatusRequests();
     void commandTestIgnoresOtherDrives();
 };
 
@@ -370,19 +371,50 @@ void TestKestroRvCommands::commandTestCodes()
     QCOMPARE(spy.count(), 1);
 }
 
-void TestKestroRvCommands::commandTestCodeAnswersLastRequest()
+void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests_data()
 {
+    QTest::addColumn<int>("command"); // -1: the test window's register read
+    QTest::addColumn<int>("code");
+    QTest::newRow("read") << -1 << 0;
+    QTest::newRow("position") << 1 << 1;
+    QTest::newRow("servo") << 2 << 2;
+    QTest::newRow("stop") << 4 << 12;
+    QTest::newRow("clear fault") << 5 << 15;
+}
+
+void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests()
+{
+    QFETCH(int, command);
+    QFETCH(int, code);
     DriveRig rig(false);
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     rig.sim->setReplyDelay(40);
     QSignalSpy spy(rig.drive, SIGNAL(sig_test_result(qint16)));
-    rig.drive->Register_Operate_Slot(1, 2, 12);
-    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0); // a routine status request disarms the read
-    QTRY_COMPARE(spy.count(), 1);
+    auto sendCommand = [&] {
+        if (command < 0)
+            rig.drive->Register_Operate_Slot(1, 2, 12);
+        else
+            rig.drive->ControlDrv_V0_Slot(command, 500);
+    };
+    // A routine status request (the pacer's) between the command and its reply: both
+    // answers come, the command's first.
+    sendCommand();
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QTRY_VERIFY(spy.count() >= 2);
     rig.settle(100);
-    QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<qint16>(), CKestro_RV::TEST_STATUS_REPLY);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<qint16>(), qint16(code));
+    QCOMPARE(spy.at(1).at(0).value<qint16>(), CKestro_RV::TEST_STATUS_REPLY);
+
+    // Any other request answers anew: the status request's answer is disarmed.
+    spy.clear();
+    rig.sim->clearLog();
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_PWM, 100);
+    QVERIFY(rig.waitForRequests(2));
+    rig.settle(150);
+    QCOMPARE(spy.count(), 0);
 }
 
 void TestKestroRvCommands::commandTestIgnoresOtherDrives()
