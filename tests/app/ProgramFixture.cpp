@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QLabel>
+#include <QSerialPort>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QThread>
@@ -131,6 +132,20 @@ qint16 ProgramFixture::wordOf(const SimulatedRequest& r)
     if (r.data.size() < 2)
         return 0;
     return static_cast<qint16>(quint8(r.data.at(0)) | (quint8(r.data.at(1)) << 8));
+}
+
+bool ProgramFixture::drainQueuedCommands(int timeoutMs)
+{
+    QMetaObject::invokeMethod(window->pacer, [] {}, Qt::BlockingQueuedConnection);
+    CSerial_KestroRobots_protocol_RV* codec = window->codec;
+    // After the queued commands: their frames leave the port's buffer now.
+    QMetaObject::invokeMethod(codec, [codec] {
+        if (codec->serialPort && codec->serialPort->isOpen())
+            codec->serialPort->flush();
+    }, Qt::BlockingQueuedConnection);
+    SimulatedDriveLine* line = sim.get();
+    const qint64 written = line->nowMs();
+    return waitUntil([line, written] { return line->emptySinceMs() >= written; }, timeoutMs);
 }
 
 void ProgramFixture::holdPacer()

@@ -60,6 +60,12 @@ public:
     // The signed 16-bit value a set-point or register write carries (first two data bytes).
     static qint16 wordOf(const SimulatedRequest& r);
 
+    // A barrier after the pacer's commands: waits until every command the pacer queued
+    // before the call has crossed the line and been logged by the drive (a tick that
+    // runs finishes, the device thread writes what was queued to it, the line is then
+    // read to the end). Independent of how busy the machine is.
+    bool drainQueuedCommands(int timeoutMs = kWaitMs);
+
     // Holds the pacer's ticks and lets them go on (blocking calls into the pacer thread),
     // so that what a tick sends can be set up between two ticks.
     void holdPacer();

@@ -255,13 +255,20 @@ void TestControlPanel::eStopDuringAPattern()
     QTest::mouseClick(f->widget<QPushButton>("pushButton_EStop"), Qt::LeftButton);
     QCOMPARE(int(f->window->patternRunning), 0);
     QVERIFY(f->waitForRequest(isStop));
-    f->settle(300);
+    // What the pacer sent in the ticks after the stop.
+    auto stopIndex = [](const QList<SimulatedRequest>& log) {
+        for (int i = 0; i < log.size(); ++i)
+            if (isStop(log[i]))
+                return i;
+        return -1;
+    };
+    QVERIFY(f->waitUntil([&] {
+        const QList<SimulatedRequest> log = f->sim->requests();
+        return log.size() - stopIndex(log) > 10;
+    }));
 
     const QList<SimulatedRequest> log = f->sim->requests();
-    int stopAt = -1;
-    for (int i = 0; i < log.size() && stopAt < 0; ++i)
-        if (isStop(log[i]))
-            stopAt = i;
+    const int stopAt = stopIndex(log);
     // The stop follows the click after the button's 20 ms wait ...
     QVERIFY2(log[stopAt].timeMs - clicked >= 15, qPrintable(QString::number(log[stopAt].timeMs - clicked)));
     // ... the pattern stopped before it, and only status requests follow.

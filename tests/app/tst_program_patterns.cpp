@@ -120,7 +120,7 @@ void TestProgramPatterns::secondStartRestartsAndStopEnds()
     f->window->stopButton->click();
     QCOMPARE(int(f->window->patternRunning), 0);
     // Set-points already on their way may still arrive; nothing new is sent.
-    f->settle(300);
+    QVERIFY(f->drainQueuedCommands());
     f->sim->clearLog();
     QVERIFY(f->waitUntil([this] { return f->statusRequestCount() >= 10; }));
     QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
@@ -139,7 +139,7 @@ void TestProgramPatterns::triangleOnTheWire()
         return f->window->patternRunning == 0;
     }));
     QCOMPARE(int(f->window->pacer->cycleCount), 2);
-    f->settle(300);
+    QVERIFY(f->drainQueuedCommands());
 
     const QList<SimulatedRequest> log = f->sim->requests();
     QList<int> points;
@@ -181,7 +181,7 @@ void TestProgramPatterns::reciprocatingOnTheWire()
     fill(tableRow(0, "1600", "400", "300", "5000", "3"));
     f->window->startButton->click();
     QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
-    f->settle(200);
+    QVERIFY(f->drainQueuedCommands());
 
     QList<int> positions;
     for (const SimulatedRequest& r : f->requestsOf(CKestro_RV::FRAME_CMD_POS))

@@ -154,7 +154,8 @@ void TestProgramShutdown::secondCloseReturnsAtOnce()
     QVERIFY(w->close());
     f.closeWindow();
     QVERIFY(nestedMs >= 0);
-    QVERIFY2(nestedMs < 100, qPrintable(QString::number(nestedMs)));
+    // At once: well short of the 530 ms a second run of the sequence would wait.
+    QVERIFY2(nestedMs < 400, qPrintable(QString::number(nestedMs)));
     QVERIFY(!nestedAccepted);
     QVERIFY(shownAfterNested);
     QCOMPARE(stops.count(), 1);
@@ -163,7 +164,7 @@ void TestProgramShutdown::secondCloseReturnsAtOnce()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(w->close());
-    QVERIFY(clock.elapsed() < 200);
+    QVERIFY2(clock.elapsed() < 400, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(stops.count(), 1);
 }
 

@@ -106,7 +106,7 @@ void TestProgramStartup::threadsAndTimers()
     QCOMPARE(w->pacer->thread(), w->pacerThread);
     QCOMPARE(w->pacer->tickTimer->thread(), w->pacerThread);
     QCOMPARE(w->pacer->owner, w);
-    QCOMPARE(w->pacer->period, 10);
+    QCOMPARE(f.pacerPeriod(), 10); // read in the pacer's thread, which owns it
     QVERIFY(w->refreshTimer);
     QVERIFY(w->refreshTimer->isActive());
     QCOMPARE(w->refreshTimer->interval(), 500);

@@ -119,7 +119,7 @@ void TestTestFun::init()
     QVERIFY(m_f->waitUntilOperable());
     // The pacer's own status requests would stand between a step's command and its reply.
     emit m_f->window->stop_timer_Signal();
-    ProgramFixture::settle(100);
+    QVERIFY(m_f->drainQueuedCommands());
     m_f->sim->clearLog();
 }
 
@@ -423,7 +423,7 @@ void TestTestFun::closingStopsTheRun()
     QVERIFY(!w->isVisible());
     QVERIFY(!stepTimer(w)->isActive());
     const QStringList shown = icons(w);
-    ProgramFixture::settle(50);
+    QVERIFY(m_f->drainQueuedCommands());
     m_f->sim->clearLog();
     // Long enough for the run to have reached save and the emergency stop.
     ProgramFixture::settle(4000);

@@ -82,3 +82,22 @@ inline QList<SimulatedRequest> requestsWith(const SimulatedDriveLine& sim, int c
             out << r;
     return out;
 }
+
+// The requests of answered blocking operations with the repeats of a late reply folded
+// into the request before them. A repeat is the same frame again, sent a step (stepMs)
+// after it, judged on the drive's clock as the gap from the line's last empty time;
+// the same frame again any sooner is kept, so it still counts as a request of its own.
+// On a loaded machine a reply may come after its step: the operation then rightly asks
+// again, without any difference in what was asked.
+inline QList<SimulatedRequest> withoutRepeats(const QList<SimulatedRequest>& requests, int stepMs)
+{
+    QList<SimulatedRequest> out;
+    const SimulatedRequest* previous = nullptr;
+    for (const SimulatedRequest& r : requests) {
+        const bool repeat = previous && r.raw == previous->raw && r.timeMs - previous->earliestMs >= stepMs / 2;
+        if (!repeat)
+            out << r;
+        previous = &r;
+    }
+    return out;
+}

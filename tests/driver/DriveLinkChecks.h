@@ -85,8 +85,9 @@ void zeroTimeoutSendsNothing(bool threaded, int add)
 }
 
 // A read of `num` from `add`, answered at once; `checkImage` compares what arrived.
+// One request, or the same one repeated a step (stepMs) later when the reply was late.
 template <class Rig>
-void answeredRead(bool threaded, int add, int num, const std::function<void(Rig&)>& checkImage)
+void answeredRead(bool threaded, int add, int num, int stepMs, const std::function<void(Rig&)>& checkImage)
 {
     Rig rig(threaded);
     QVERIFY(rig.open());
@@ -95,7 +96,7 @@ void answeredRead(bool threaded, int add, int num, const std::function<void(Rig&
     clock.start();
     QVERIFY(blockingRead(rig, 1, add, num, 200));
     QVERIFY(clock.elapsed() < 1000);
-    QCOMPARE(rig.sim->requestCount(), 1);
+    QCOMPARE(withoutRepeats(rig.sim->requests(), stepMs).size(), 1);
     QCOMPARE(rig.drive->missedReplies.load(), 0);
     QVERIFY(!rig.drive->busy);
     checkImage(rig);
@@ -198,7 +199,8 @@ void registerReadGate(short add, int stepMs, const QByteArray& frame, const std:
     clock.start();
     QCOMPARE(readRegister(rig, add), result);
     if (result == REG_RESULT_NO_LINK) {
-        QVERIFY(clock.elapsed() < 25);
+        // Refused at once: well inside the 200 ms an attempted read would wait.
+        QVERIFY2(clock.elapsed() < 150, qPrintable(QString::number(clock.elapsed())));
         rig.settle(stepMs);
         QCOMPARE(rig.sim->requestCount(), 0);
     }
@@ -224,10 +226,11 @@ void readAllRefusedWhenSilent(int stepMs)
 }
 
 // The change to ID 9, by SetID or by a write of idBytes to the ID register: the write
-// goes to the old ID, the read back to the new one.
+// goes to the old ID, the read back to the new one (repeated a step, stepMs, later when
+// its reply was late).
 template <class Rig>
 void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, const QByteArray& idBytes,
-                    const QByteArray& write, const QByteArray& readBack)
+                    int stepMs, const QByteArray& write, const QByteArray& readBack)
 {
     Rig rig(threaded);
     QVERIFY(rig.open());
@@ -240,11 +243,15 @@ void setIdOnTheWire(bool threaded, bool viaWriteRegister, short idRegister, cons
     QCOMPARE(int(rig.drive->pendingId), 9);
     QVERIFY(!rig.drive->busy);
     QCOMPARE(rig.sim->driveIds(), QList<int>{9});
-    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    const QList<SimulatedRequest> reqs = withoutRepeats(rig.sim->requests(), stepMs);
     QCOMPARE(reqs.size(), 2);
     QCOMPARE(reqs.at(0).raw.toHex(), write);
     QCOMPARE(reqs.at(1).raw.toHex(), readBack);
-    QVERIFY(reqs.at(1).timeMs - reqs.at(0).timeMs >= 45);
+    // The pause between the two on the line, judged on the drive's clock from the time
+    // the line was last empty before the write (a late-running drive thread does not
+    // shorten it).
+    const qint64 gap = reqs.at(1).timeMs - reqs.at(0).earliestMs;
+    QVERIFY2(gap >= 45, qPrintable(QString::number(gap)));
 }
 
 // An unanswered change: the write and `reads` read-back requests.

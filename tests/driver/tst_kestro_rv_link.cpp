@@ -148,7 +148,7 @@ void TestKestroRvLink::answeredRead_data()
 void TestKestroRvLink::answeredRead()
 {
     QFETCH(bool, threaded);
-    DriveLinkChecks::answeredRead<DriveRig>(threaded, 4, 8, [](DriveRig& rig) {
+    DriveLinkChecks::answeredRead<DriveRig>(threaded, 4, 8, 30, [](DriveRig& rig) {
         const QByteArray regs = rig.sim->registers();
         for (int i = 4; i < 12; ++i)
             QCOMPARE(int(rig.drive->registerImage[i]), int(quint8(regs.at(i))));
@@ -393,7 +393,7 @@ void TestKestroRvLink::readAllParameters()
     QVERIFY(readAll(rig));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 100 + 11 * 30 && elapsed < 3000, qPrintable(QString::number(elapsed)));
-    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    const QList<SimulatedRequest> reqs = withoutRepeats(rig.sim->requests(), 30);
     QCOMPARE(reqs.size(), 11);
     const int blocks[11][2] = {{2, 2}, {4, 2}, {6, 6}, {12, 2}, {24, 10}, {49, 2}, {67, 4}, {80, 2}, {88, 6}, {96, 4}, {100, 2}};
     const QByteArray regs = rig.sim->registers();
@@ -422,7 +422,13 @@ void TestKestroRvLink::readAllReportsSilentBlock()
     rig.sim->setRequestFilter([](const SimulatedRequest& r) { return !(r.cmd == 1 && r.reg == 49); });
     rig.drive->missedReplies = 0;
     QVERIFY(!readAll(rig));
-    QCOMPARE(requestsWith(*rig.sim, 1).size(), 10 + 3); // the silent block is asked three times
+    const QList<SimulatedRequest> reads = requestsWith(*rig.sim, 1);
+    QList<SimulatedRequest> silent;
+    QList<SimulatedRequest> answered;
+    for (const SimulatedRequest& r : reads)
+        (r.reg == 49 ? silent : answered) << r;
+    QCOMPARE(silent.size(), 3); // the silent block is asked three times
+    QCOMPARE(withoutRepeats(answered, 30).size(), 10);
     // Every block that answered still reached the image, also after the silent one.
     QCOMPARE(int(rig.drive->registerImage[69]), int(quint8(rig.sim->registers().at(69))));
     QCOMPARE(int(rig.drive->registerImage[100]), 60);
@@ -448,7 +454,7 @@ void TestKestroRvLink::setIdOnTheWire()
     QFETCH(bool, threaded);
     QFETCH(bool, viaWriteRegister);
     // The write to the old ID, the read back under the new one.
-    DriveLinkChecks::setIdOnTheWire<DriveRig>(threaded, viaWriteRegister, 2, QByteArray::fromHex("09"),
+    DriveLinkChecks::setIdOnTheWire<DriveRig>(threaded, viaWriteRegister, 2, QByteArray::fromHex("09"), 30,
                                               "55aa030102020911", "55aa030901020110");
 }
 

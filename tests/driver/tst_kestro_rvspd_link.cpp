@@ -122,7 +122,7 @@ void TestKestroRvSpdLink::answeredRead_data()
 void TestKestroRvSpdLink::answeredRead()
 {
     QFETCH(bool, threaded);
-    DriveLinkChecks::answeredRead<SpdRig>(threaded, 0x20, 4, [](SpdRig& rig) {
+    DriveLinkChecks::answeredRead<SpdRig>(threaded, 0x20, 4, 40, [](SpdRig& rig) {
         compareWithDrive(rig, 0x20, 4);
         QCOMPARE(int(rig.drive->registerImage[0x24]), 0);
     });
@@ -340,7 +340,7 @@ void TestKestroRvSpdLink::readAllParameters()
     QVERIFY(readAll(rig));
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 100 + 48 * 40 && elapsed < 6000, qPrintable(QString::number(elapsed)));
-    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    const QList<SimulatedRequest> reqs = withoutRepeats(rig.sim->requests(), 40);
     QCOMPARE(reqs.size(), 48);
     for (int i = 0; i < 48; ++i) {
         QCOMPARE(reqs.at(i).cmd, 0x31);
@@ -359,7 +359,12 @@ void TestKestroRvSpdLink::readAllStopsAtSilentRegister()
     rig.drive->missedReplies = 0;
     QVERIFY(!readAll(rig));
     const QList<SimulatedRequest> reads = requestsWith(*rig.sim, 0x31);
-    QCOMPARE(reads.size(), 19 + 5); // the silent register is asked five times, nothing after it
+    QList<SimulatedRequest> silent;
+    QList<SimulatedRequest> answered;
+    for (const SimulatedRequest& r : reads)
+        (r.reg == 20 ? silent : answered) << r;
+    QCOMPARE(silent.size(), 5); // the silent register is asked five times, nothing after it
+    QCOMPARE(withoutRepeats(answered, 40).size(), 19);
     QCOMPARE(reads.last().reg, 20);
     compareWithDrive(rig, 1, 20);
     QCOMPARE(int(rig.drive->registerImage[21]), 0);
@@ -385,7 +390,7 @@ void TestKestroRvSpdLink::setIdOnTheWire()
     QFETCH(bool, threaded);
     QFETCH(bool, viaWriteRegister);
     // Registers 0x16 and 0x17 to the old ID, the read back under the new one.
-    DriveLinkChecks::setIdOnTheWire<SpdRig>(threaded, viaWriteRegister, 0x16, QByteArray::fromHex("0900"),
+    DriveLinkChecks::setIdOnTheWire<SpdRig>(threaded, viaWriteRegister, 0x16, QByteArray::fromHex("0900"), 40,
                                             "55aa060132160900000058", "55aa030931160255");
 }
 

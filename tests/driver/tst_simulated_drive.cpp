@@ -42,6 +42,7 @@ private slots:
     void lineFaults();
     void dropAndMuteAfter();
     void badRequestsCounted();
+    void requestTimesBracketArrival();
 };
 
 void TestSimulatedDrive::motionFollowsTargetWithinLimits()
@@ -309,6 +310,26 @@ void TestSimulatedDrive::badRequestsCounted()
     QVERIFY(rig.waitForRequests(1));
     QCOMPARE(rig.sim->badFrames(), 1);
     QCOMPARE(rig.sim->requests().at(0).raw.toHex(), QByteArray("55aa03010400222a"));
+}
+
+// Each request's earliestMs..timeMs brackets its arrival, so the gap between two of them
+// is bounded from both ends however late the line's thread ran.
+void TestSimulatedDrive::requestTimesBracketArrival()
+{
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(1));
+    QThread::msleep(80);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(2));
+    const QList<SimulatedRequest> reqs = rig.sim->requests();
+    QVERIFY(reqs.at(0).earliestMs <= reqs.at(0).timeMs);
+    QVERIFY(reqs.at(1).earliestMs <= reqs.at(1).timeMs);
+    // The line was seen empty between the two.
+    QVERIFY(reqs.at(1).earliestMs >= reqs.at(0).timeMs);
+    QVERIFY2(reqs.at(1).timeMs - reqs.at(0).earliestMs >= 80,
+             qPrintable(QString::number(reqs.at(1).timeMs - reqs.at(0).earliestMs)));
 }
 
 QTEST_MAIN(TestSimulatedDrive)

@@ -342,11 +342,20 @@ void SimulatedDriveLine::run()
                 wait = qBound<qint64>(0, due - nowMs(), kPollSliceMs);
         }
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(wait)) > 0 && (p.revents & POLLIN)) {
+        const qint64 beforePoll = nowMs();
+        const int ready = ::poll(&p, 1, static_cast<int>(wait));
+        if (ready > 0 && (p.revents & POLLIN)) {
             char buf[512];
+            const qint64 beforeRead = nowMs();
             const ssize_t n = ::read(fd, buf, sizeof buf);
             for (ssize_t i = 0; i < n; ++i)
                 feed(static_cast<quint8>(buf[i]));
+            // A read that did not fill the buffer took everything there was: what comes
+            // next arrived after it began.
+            if (n >= 0 && n < static_cast<ssize_t>(sizeof buf))
+                emptySinceMs_ = beforeRead;
+        } else if (ready == 0) {
+            emptySinceMs_ = beforePoll;
         }
         std::lock_guard<std::mutex> g(lock_);
         flushDue();
@@ -358,8 +367,10 @@ void SimulatedDriveLine::feed(quint8 b)
     // 55 AA L (ID CMD REG DATA: L + 1 bytes) SUM
     switch (state_) {
     case 0:
-        if (b == 0x55)
+        if (b == 0x55) {
             state_ = 1;
+            frameEarliestMs_ = emptySinceMs_;
+        }
         break;
     case 1:
         state_ = b == 0xAA ? 2 : (b == 0x55 ? 1 : 0);
@@ -393,6 +404,7 @@ void SimulatedDriveLine::onFrame(const QByteArray& frame)
     }
     SimulatedRequest r;
     r.timeMs = nowMs();
+    r.earliestMs = frameEarliestMs_;
     r.raw = QByteArray::fromHex("55AA") + frame;
     r.id = static_cast<quint8>(frame.at(1));
     r.cmd = static_cast<quint8>(frame.at(2));

@@ -92,6 +92,9 @@ public:
     // Requests dropped because the line's baud rate did not match the drive's.
     int wrongBaudRequests() const;
     qint64 nowMs() const;
+    // The last time (nowMs) the line held no unread byte: everything written to it
+    // before then has been read and logged.
+    qint64 emptySinceMs() const { return emptySinceMs_; }
 
     // Encodes a reply payload (ID CMD REG DATA) as AA 55 L payload SUM.
     static QByteArray encodeReply(const QByteArray& payload);
@@ -137,6 +140,8 @@ private:
     std::function<bool(const SimulatedRequest&)> filter_;
 
     // Request parser (thread only).
+    std::atomic<qint64> emptySinceMs_{0};   // the line held no unread byte at this time
+    qint64 frameEarliestMs_ = 0;
     int state_ = 0;
     int length_ = 0;
     QByteArray frame_;

@@ -12,6 +12,10 @@ class SimulatedDriveUnit;
 struct SimulatedRequest
 {
     qint64 timeMs = 0;     // steady milliseconds since the simulated line started
+    // The frame reached the line after this time and by timeMs: the line was last seen
+    // empty at earliestMs. Gaps judged from both ends do not depend on how late the
+    // line's thread got to run (a loaded machine).
+    qint64 earliestMs = 0;
     QByteArray raw;        // the whole frame, header to sum
     int id = 0;
     int cmd = 0;
