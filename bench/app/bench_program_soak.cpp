@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 
 #if defined(__unix__)
 #include <unistd.h>
@@ -24,6 +23,7 @@
 
 #include "CKestro_RV.h"
 #include "ConnectBySearch.h"
+#include "CpuTime.h"
 #include "ProgramFixture.h"
 #include "ProgramFonts.h"
 #include "StartSinePattern.h"
@@ -61,20 +61,11 @@ double residentMiB()
 #endif
 }
 
-double cpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
-
 // The CPU time of the thread an object lives in, read there.
 double threadCpuSecondsOf(QObject* inThread)
 {
     double s = 0;
-    QMetaObject::invokeMethod(inThread, [&s] { s = threadCpuSeconds(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(inThread, [&s] { s = CpuTime::threadSeconds(); }, Qt::BlockingQueuedConnection);
     return s;
 }
 
@@ -105,7 +96,7 @@ void BM_ProgramSoak(benchmark::State& state)
             ++requests;
             if (ProgramFixture::controlOpcode(r) == CKestro_RV::OP_STATUS)
                 ++statusRequests;
-            simulatedCpu = threadCpuSeconds();
+            simulatedCpu = CpuTime::threadSeconds();
             return true;
         });
         // Status replies the program decoded (each one feeds the chart).
@@ -134,8 +125,8 @@ void BM_ProgramSoak(benchmark::State& state)
 
         auto mark = [&f, &simulatedCpu] {
             CpuMark m;
-            m.process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-            m.gui = threadCpuSeconds();
+            m.process = CpuTime::processSeconds();
+            m.gui = CpuTime::threadSeconds();
             m.device = threadCpuSecondsOf(f.window->drive);
             m.pacer = threadCpuSecondsOf(f.window->pacer);
             m.simulated = simulatedCpu;

@@ -5,17 +5,8 @@
 
 #include <QtTest>
 
-#include <ctime>
-
+#include "CpuTime.h"
 #include "SimulatedDriveLine.h"
-
-// CPU time the calling thread has used, for the checks that a wait does not spin.
-inline qint64 threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 inline void addModes()
 {

@@ -391,9 +391,9 @@ void sleepLastsAndDoesNotSpin()
     QTimer::singleShot(100, [&ran] { ran = true; });
     QElapsedTimer clock;
     clock.start();
-    const qint64 cpu0 = threadCpuMs();
+    const qint64 cpu0 = CpuTime::threadMs();
     drive.Sleep(1000);
-    const qint64 cpu = threadCpuMs() - cpu0;
+    const qint64 cpu = CpuTime::threadMs() - cpu0;
     const qint64 elapsed = clock.elapsed();
     QVERIFY(ran);
     QVERIFY2(elapsed >= 1000 && elapsed < 2500, qPrintable(QString::number(elapsed)));

@@ -10,18 +10,11 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
-#include <ctime>
 
+#include "CpuTime.h"
 #include "EventProcessingWait.h"
 
 namespace {
-qint64 threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // A window that counts the key presses delivered to it.
 class KeyCountingWindow : public QWindow
 {
@@ -91,9 +84,9 @@ void TestEventWait::runsQueuedWorkAndTimers()
 
 void TestEventWait::idleWaitDoesNotSpin()
 {
-    const qint64 cpuBefore = threadCpuMs();
+    const qint64 cpuBefore = CpuTime::threadMs();
     EventProcessingWait::waitFor(1000);
-    const qint64 cpu = threadCpuMs() - cpuBefore;
+    const qint64 cpu = CpuTime::threadMs() - cpuBefore;
     QVERIFY2(cpu < 50, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait").arg(cpu)));
 }
 
@@ -133,13 +126,13 @@ void TestEventWait::keepsWorkingAfterThreadQuit()
     qint64 cpu = -1;
     QMetaObject::invokeMethod(&context, [&] {
         QThread::currentThread()->quit();
-        const qint64 cpuBefore = threadCpuMs();
+        const qint64 cpuBefore = CpuTime::threadMs();
         QElapsedTimer clock;
         clock.start();
         waitStarted = true;
         EventProcessingWait::waitFor(1000);
         elapsed = clock.elapsed();
-        cpu = threadCpuMs() - cpuBefore;
+        cpu = CpuTime::threadMs() - cpuBefore;
         ranInWait = ran;
     }, Qt::QueuedConnection);
     QTRY_VERIFY(waitStarted);
