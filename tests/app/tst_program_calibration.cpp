@@ -15,6 +15,7 @@
 
 #include "CKestro_RV.h"
 #include "CalibrationFile.h"
+#include "CalibrationTables.h"
 #include "ProgramFixture.h"
 #include "TestFiles.h"
 #include "mainwindow.h"
@@ -116,24 +117,14 @@ public:
     QTemporaryDir files;
 };
 
-void putWord(QByteArray& regs, int reg, int value)
-{
-    regs[reg] = char(value & 0xFF);
-    regs[reg + 1] = char((value >> 8) & 0xFF);
-}
-
 // A calibration table with negative and extreme values: record 0 (-12, 2010), record k
 // (1000 - 77k, 300k - 32768).
 void loadKnownTable(SimulatedDriveLine& sim)
 {
-    QByteArray regs = sim.registers().left(256);
-    putWord(regs, 67, -12);
-    putWord(regs, 69, 2010);
-    for (int k = 1; k < 32; ++k) {
-        putWord(regs, 98 + 4 * k, 1000 - 77 * k);
-        putWord(regs, 100 + 4 * k, 300 * k - 32768);
-    }
-    sim.setRegisters(67, regs.mid(67, 226 - 67));
+    CalibrationTables::load(sim, [](int k) {
+        return k == 0 ? CalibrationTables::Record{-12, 2010}
+                      : CalibrationTables::Record{1000 - 77 * k, 300 * k - 32768};
+    });
 }
 
 QByteArray knownTableText()
@@ -142,12 +133,6 @@ QByteArray knownTableText()
     for (int k = 1; k < 32; ++k)
         text += QByteArray::number(1000 - 77 * k) + ',' + QByteArray::number(300 * k - 32768) + ";\r";
     return text;
-}
-
-// Registers 67-70 and 102-225.
-QByteArray calibrationBytes(const QByteArray& regs)
-{
-    return regs.mid(67, 4) + regs.mid(102, 124);
 }
 
 bool isStatusRequest(const SimulatedRequest& r)
@@ -355,7 +340,7 @@ void TestProgramCalibration::importIntoSecondDrive()
         CalibrationProgram first;
         QVERIFY(first.connectDrive());
         loadKnownTable(*first.f.sim);
-        table = calibrationBytes(first.f.sim->registers());
+        table = CalibrationTables::bytesOf(first.f.sim->registers());
         first.f.answerer.queueFileName(dir.path());
         first.clickExport();
         QCOMPARE(filesIn(dir.path()).size(), 1);
@@ -364,12 +349,12 @@ void TestProgramCalibration::importIntoSecondDrive()
 
     CalibrationProgram second;
     QVERIFY(second.connectDrive());
-    QVERIFY(calibrationBytes(second.f.sim->registers()) != table);
+    QVERIFY(CalibrationTables::bytesOf(second.f.sim->registers()) != table);
     second.f.answerer.queueFileName(exported);
     second.clickImport();
 
-    QCOMPARE(calibrationBytes(second.f.sim->registers()), table);
-    QCOMPARE(calibrationBytes(second.f.sim->storedRegisters()), table);
+    QCOMPARE(CalibrationTables::bytesOf(second.f.sim->registers()), table);
+    QCOMPARE(CalibrationTables::bytesOf(second.f.sim->storedRegisters()), table);
     QCOMPARE(int(quint8(second.f.sim->storedRegisters().at(12))), 2);
     QCOMPARE(framesOf(second.f.sim->requests()), kImportFrames);
 
@@ -455,7 +440,7 @@ void TestProgramCalibration::refusedFileSendsNothing()
     ProgramFixture::settle(200);
 
     QCOMPARE(framesOf(p.f.sim->requests()), QStringList());
-    QCOMPARE(calibrationBytes(p.f.sim->registers()), calibrationBytes(before));
+    QCOMPARE(CalibrationTables::bytesOf(p.f.sim->registers()), CalibrationTables::bytesOf(before));
     QCOMPARE(p.f.answerer.messageBoxCount(), 1);
     p.verifyWarning(text);
     QCOMPARE(p.stops.size(), 0);

@@ -32,6 +32,7 @@
 #include "CChart_Kst.h"
 #include "CKestro_RV.h"
 #include "CParaTable_Kst.h"
+#include "CalibrationTables.h"
 #include "ChartView.h"
 #include "IconNames.h"
 #include "ProgramUser.h"
@@ -53,26 +54,13 @@ QString text(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"');
 
 bool isControl(const SimulatedRequest& r, int opcode) { return ProgramFixture::controlOpcode(r) == opcode; }
 
-// Registers 67-70 and 102-225: the calibration table.
-QByteArray calibrationBytes(const QByteArray& regs) { return regs.mid(67, 4) + regs.mid(102, 124); }
-
-void putWord(QByteArray& regs, int reg, int value)
-{
-    regs[reg] = char(value & 0xFF);
-    regs[reg + 1] = char((value >> 8) & 0xFF);
-}
-
 // A calibration table unlike the factory one, negative values included.
 void loadTable(SimulatedDriveLine& sim)
 {
-    QByteArray regs = sim.registers().left(256);
-    putWord(regs, 67, -25);
-    putWord(regs, 69, 1990);
-    for (int k = 1; k < 32; ++k) {
-        putWord(regs, 98 + 4 * k, 900 - 51 * k);
-        putWord(regs, 100 + 4 * k, 250 * k - 30000);
-    }
-    sim.setRegisters(67, regs.mid(67, 226 - 67));
+    CalibrationTables::load(sim, [](int k) {
+        return k == 0 ? CalibrationTables::Record{-25, 1990}
+                      : CalibrationTables::Record{900 - 51 * k, 250 * k - 30000};
+    });
 }
 
 // Pixels of the picture within `tolerance` of colour c in each channel.
@@ -331,10 +319,10 @@ void TestE2eUserTasks::calibrationGoesToASecondDrive()
 {
     ProgramUser u;
     loadTable(*u.f.sim);
-    const QByteArray table = calibrationBytes(u.f.sim->registers());
+    const QByteArray table = CalibrationTables::bytesOf(u.f.sim->registers());
     PtyPair secondLine;
     SimulatedDriveLine second(secondLine, 1);
-    STEP(calibrationBytes(second.registers()) != table, "a second drive with another table", QStringLiteral("same"));
+    STEP(CalibrationTables::bytesOf(second.registers()) != table, "a second drive with another table", QStringLiteral("same"));
     QTemporaryDir dir;
 
     QString failure = u.connect();
@@ -361,11 +349,11 @@ void TestE2eUserTasks::calibrationGoesToASecondDrive()
          u.f.answerer.texts().join(QLatin1Char('|')));
     STEP(u.f.answerer.last().text == QStringLiteral("参数保存成功！"), "the drive saved the table",
          text(u.f.answerer.last().text));
-    STEP(calibrationBytes(second.registers()) == table, "both tables equal",
-         QString::fromLatin1(calibrationBytes(second.registers()).toHex()));
-    STEP(calibrationBytes(second.storedRegisters()) == table, "the second drive stored it",
-         QString::fromLatin1(calibrationBytes(second.storedRegisters()).toHex()));
-    STEP(calibrationBytes(u.f.sim->registers()) == table, "the first drive kept its table", QStringLiteral("changed"));
+    STEP(CalibrationTables::bytesOf(second.registers()) == table, "both tables equal",
+         QString::fromLatin1(CalibrationTables::bytesOf(second.registers()).toHex()));
+    STEP(CalibrationTables::bytesOf(second.storedRegisters()) == table, "the second drive stored it",
+         QString::fromLatin1(CalibrationTables::bytesOf(second.storedRegisters()).toHex()));
+    STEP(CalibrationTables::bytesOf(u.f.sim->registers()) == table, "the first drive kept its table", QStringLiteral("changed"));
 }
 
 void TestE2eUserTasks::connectMultipleListsBothAndSelects7()
