@@ -63,6 +63,17 @@ void loadTable(SimulatedDriveLine& sim)
     });
 }
 
+// The addresses other than `id` that the drive's logged requests went to, for the step text.
+QString otherAddresses(const SimulatedDriveLine& sim, int id)
+{
+    QStringList others;
+    for (const SimulatedRequest& r : sim.requests()) {
+        if (r.id != id)
+            others << QString::number(r.id);
+    }
+    return others.join(QLatin1Char(','));
+}
+
 // Pixels of the picture within `tolerance` of colour c in each channel.
 int pixelsNear(const QImage& picture, const QColor& c, int tolerance = 40)
 {
@@ -304,12 +315,8 @@ void TestE2eUserTasks::parameterTableChangesTheIdTo9()
     // From here on the drive answers under 9.
     u.f.sim->clearLog();
     STEP(u.f.waitForRequests(20), "status requests go on", QString::number(u.f.sim->requestCount()));
-    QStringList others;
-    for (const SimulatedRequest& r : u.f.sim->requests()) {
-        if (r.id != 9)
-            others << QString::number(r.id);
-    }
-    STEP(others.isEmpty(), "every request goes to 9", others.join(QLatin1Char(',')));
+    const QString others = otherAddresses(*u.f.sim, 9);
+    STEP(others.isEmpty(), "every request goes to 9", others);
     STEP(u.waitForLink(u.f.pty.slavePath() + QStringLiteral(",115200,DI:9")), "status bar under ID 9",
          QStringLiteral("link %1, port %2").arg(text(u.w->statusLink->text()), text(u.w->statusPort->text())));
     STEP(u.f.statusRoundTrip(), "the drive answers under 9", QStringLiteral("no reply"));
@@ -390,12 +397,8 @@ void TestE2eUserTasks::connectMultipleListsBothAndSelects7()
          QStringLiteral("link %1, port %2").arg(text(w->statusLink->text()), text(w->statusPort->text())));
     u.f.sim->clearLog();
     STEP(u.f.waitForRequests(10), "status requests go on", QString::number(u.f.sim->requestCount()));
-    QStringList others;
-    for (const SimulatedRequest& r : u.f.sim->requests()) {
-        if (r.id != 7)
-            others << QString::number(r.id);
-    }
-    STEP(others.isEmpty(), "requests go to 7 only", others.join(QLatin1Char(',')));
+    const QString others = otherAddresses(*u.f.sim, 7);
+    STEP(others.isEmpty(), "requests go to 7 only", others);
 }
 
 void TestE2eUserTasks::commandTestPassesAllNineSteps_data()
