@@ -26,12 +26,12 @@ if(TARGET kst_test_support)
 
   # Connecting through the search dialog and starting a sine pattern, for the two below.
   set(kst_program_session_sources
-    ${CMAKE_CURRENT_LIST_DIR}/support/ConnectBySearch.h
-    ${CMAKE_CURRENT_LIST_DIR}/support/ConnectBySearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/support/StartSinePattern.h
     ${CMAKE_CURRENT_LIST_DIR}/support/StartSinePattern.cpp
     ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.h
-    ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp)
+    ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp
+    ${CMAKE_SOURCE_DIR}/tests/app/ProgramUser.h
+    ${CMAKE_SOURCE_DIR}/tests/app/ProgramUser.cpp)
   set(kst_program_session_includes ${CMAKE_SOURCE_DIR}/tests/app ${CMAKE_CURRENT_LIST_DIR}/support)
 
   # The README's screenshots (scripts/screenshots.sh): no benchmark, a tool on the same

@@ -354,9 +354,9 @@ bool CKestro_RV::testMatches(int cmd, int reg) const
     case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg;
     case TestExpect::Pos: return cmd == FRAME_CMD_POS;
     case TestExpect::Servo: return cmd == FRAME_CMD_SERVO;
-    case TestExpect::Status: return isStatusReply(cmd, reg);
     case TestExpect::Save: return cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK;
     case TestExpect::ControlOrStatus: return cmd == FRAME_CMD_CONTROL || isStatusReply(cmd, reg);
+    case TestExpect::Status: // armed as statusExpected, beside the command's expectation
     case TestExpect::None: break;
     }
     return false;

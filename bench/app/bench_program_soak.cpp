@@ -22,10 +22,10 @@
 #endif
 
 #include "CKestro_RV.h"
-#include "ConnectBySearch.h"
 #include "CpuTime.h"
 #include "ProgramFixture.h"
 #include "ProgramFonts.h"
+#include "ProgramUser.h"
 #include "StartSinePattern.h"
 #include "mainwindow.h"
 #include "mytimer.h"
@@ -84,7 +84,8 @@ void BM_ProgramSoak(benchmark::State& state)
     // The fonts as the program's main sets them up.
     ProgramFonts::install();
     for (auto _ : state) {
-        ProgramFixture f;
+        ProgramUser user;
+        ProgramFixture& f = user.f;
         f.sim->setBaudCode(kBaudCode921600);
 
         // What reaches the drive is counted as it arrives, in the simulated drive's thread,
@@ -105,7 +106,7 @@ void BM_ProgramSoak(benchmark::State& state)
                          f.window->drive, [&statusReplies](qlonglong, QList<double>) { ++statusReplies; },
                          Qt::DirectConnection);
 
-        if (!connectBySearch(f, kBaudRate)) {
+        if (!user.connect(QString::number(kBaudRate)).isEmpty() || !f.waitUntilOperable()) {
             state.SkipWithError("the search did not connect to the simulated drive at 921600 baud");
             return;
         }

@@ -19,9 +19,9 @@
 
 #include <cstdio>
 
-#include "ConnectBySearch.h"
 #include "ProgramFixture.h"
 #include "ProgramFonts.h"
+#include "ProgramUser.h"
 #include "StartSinePattern.h"
 #include "mainwindow.h"
 
@@ -70,9 +70,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    ProgramFixture f;
-    MainWindow* w = f.window;
-    if (!connectBySearch(f, kBaudRate)) {
+    ProgramUser user;
+    MainWindow* w = user.w;
+    if (!user.connect(QString::number(kBaudRate)).isEmpty() || !user.f.waitUntilOperable()) {
         std::fprintf(stderr, "the search did not connect to the simulated drive\n");
         return 1;
     }

@@ -52,17 +52,7 @@ QString requestKind(const SimulatedRequest& r)
 }
 
 // The four icons by name; a button's icon is told by its image.
-const QStringList kIconNames = {"question", "busy", "comfirm", "fail"};
-
-QImage iconImage(const QIcon& icon)
-{
-    return IconNames::picture(icon);
-}
-
-QString iconName(const QPushButton* button)
-{
-    return IconNames::nameOf(button->icon(), kIconNames);
-}
+const QStringList kIconNames = IconNames::testStepIcons();
 
 QStringList repeat(const QString& s, int n)
 {
@@ -139,10 +129,7 @@ QList<QPushButton*> TestTestFun::stepButtons(testFun* w)
 
 QStringList TestTestFun::icons(testFun* w)
 {
-    QStringList out;
-    for (QPushButton* b : stepButtons(w))
-        out << (b ? iconName(b) : QStringLiteral("none"));
-    return out;
+    return IconNames::stepIconsOf(w);
 }
 
 QTimer* TestTestFun::stepTimer(testFun* w)
@@ -194,10 +181,10 @@ bool TestTestFun::waitUntilDone(testFun* w, int timeoutMs)
 void TestTestFun::iconsDiffer()
 {
     for (int i = 0; i < kIconNames.size(); ++i) {
-        const QImage a = iconImage(QIcon(QStringLiteral(":/image/%1.png").arg(kIconNames.at(i))));
+        const QImage a = IconNames::picture(QIcon(QStringLiteral(":/image/%1.png").arg(kIconNames.at(i))));
         QVERIFY2(!a.isNull(), qPrintable(kIconNames.at(i)));
         for (int j = 0; j < i; ++j)
-            QVERIFY(a != iconImage(QIcon(QStringLiteral(":/image/%1.png").arg(kIconNames.at(j)))));
+            QVERIFY(a != IconNames::picture(QIcon(QStringLiteral(":/image/%1.png").arg(kIconNames.at(j)))));
     }
 }
 

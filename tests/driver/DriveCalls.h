@@ -92,3 +92,18 @@ inline QList<SimulatedRequest> withoutRepeats(const QList<SimulatedRequest>& req
     }
     return out;
 }
+
+// Requests split by register: those to `reg` (a silent one, say) and the others.
+struct RequestsByRegister
+{
+    QList<SimulatedRequest> at;
+    QList<SimulatedRequest> others;
+};
+
+inline RequestsByRegister splitByRegister(const QList<SimulatedRequest>& requests, int reg)
+{
+    RequestsByRegister out;
+    for (const SimulatedRequest& r : requests)
+        (r.reg == reg ? out.at : out.others) << r;
+    return out;
+}

@@ -423,12 +423,9 @@ void TestKestroRvLink::readAllReportsSilentBlock()
     rig.drive->missedReplies = 0;
     QVERIFY(!readAll(rig));
     const QList<SimulatedRequest> reads = requestsWith(*rig.sim, 1);
-    QList<SimulatedRequest> silent;
-    QList<SimulatedRequest> answered;
-    for (const SimulatedRequest& r : reads)
-        (r.reg == 49 ? silent : answered) << r;
-    QCOMPARE(silent.size(), 3); // the silent block is asked three times
-    QCOMPARE(withoutRepeats(answered, 30).size(), 10);
+    const RequestsByRegister byRegister = splitByRegister(reads, 49);
+    QCOMPARE(byRegister.at.size(), 3); // the silent block is asked three times
+    QCOMPARE(withoutRepeats(byRegister.others, 30).size(), 10);
     // Every block that answered still reached the image, also after the silent one.
     QCOMPARE(int(rig.drive->registerImage[69]), int(quint8(rig.sim->registers().at(69))));
     QCOMPARE(int(rig.drive->registerImage[100]), 60);

@@ -359,12 +359,9 @@ void TestKestroRvSpdLink::readAllStopsAtSilentRegister()
     rig.drive->missedReplies = 0;
     QVERIFY(!readAll(rig));
     const QList<SimulatedRequest> reads = requestsWith(*rig.sim, 0x31);
-    QList<SimulatedRequest> silent;
-    QList<SimulatedRequest> answered;
-    for (const SimulatedRequest& r : reads)
-        (r.reg == 20 ? silent : answered) << r;
-    QCOMPARE(silent.size(), 5); // the silent register is asked five times, nothing after it
-    QCOMPARE(withoutRepeats(answered, 40).size(), 19);
+    const RequestsByRegister byRegister = splitByRegister(reads, 20);
+    QCOMPARE(byRegister.at.size(), 5); // the silent register is asked five times, nothing after it
+    QCOMPARE(withoutRepeats(byRegister.others, 40).size(), 19);
     QCOMPARE(reads.last().reg, 20);
     compareWithDrive(rig, 1, 20);
     QCOMPARE(int(rig.drive->registerImage[21]), 0);

@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtCharts/QLineSeries>
 #include <QtTest>
 
@@ -96,19 +95,6 @@ void keepGrab(const QImage& image, const QString& name)
     const QString dir = qEnvironmentVariable("KST_E2E_GRABS");
     if (!dir.isEmpty())
         image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
-
-QStringList stepIcons(testFun* window)
-{
-    const QStringList names = {QStringLiteral("question"), QStringLiteral("busy"), QStringLiteral("comfirm"),
-                               QStringLiteral("fail")};
-    QStringList out;
-    auto* layout = window->findChild<QVBoxLayout*>(QStringLiteral("verticalLayout"));
-    for (int i = 0; layout && i < layout->count(); ++i) {
-        auto* b = qobject_cast<QPushButton*>(layout->itemAt(i)->widget());
-        out << (b ? IconNames::nameOf(b->icon(), names) : QStringLiteral("none"));
-    }
-    return out;
 }
 
 // The texts a language switch retranslates: menu titles, buttons, the pattern list.
@@ -428,7 +414,7 @@ void TestE2eUserTasks::commandTestPassesAllNineSteps()
     STEP(timer && timer->isActive(), "开始测试", QStringLiteral("the steps do not run"));
     // Nine steps of at most 600 ms each.
     const bool ended = ProgramFixture::waitUntil([timer] { return !timer->isActive(); }, 9 * 600 + ProgramFixture::kWaitMs);
-    const QStringList icons = stepIcons(window);
+    const QStringList icons = IconNames::stepIconsOf(window);
     STEP(ended, "the run ends", icons.join(QLatin1Char(' ')));
     QStringList expected;
     for (int i = 0; i < 9; ++i)

@@ -1,7 +1,10 @@
 #include "IconNames.h"
 
 #include <QImage>
+#include <QLayout>
 #include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
 
 QImage IconNames::picture(const QIcon& icon)
 {
@@ -16,4 +19,22 @@ QString IconNames::nameOf(const QIcon& icon, const QStringList& names)
             return name;
     }
     return QStringLiteral("?");
+}
+
+QStringList IconNames::testStepIcons()
+{
+    return {QStringLiteral("question"), QStringLiteral("busy"), QStringLiteral("comfirm"),
+            QStringLiteral("fail")};
+}
+
+QStringList IconNames::stepIconsOf(const QWidget* testWindow)
+{
+    const QStringList names = testStepIcons();
+    QStringList out;
+    auto* layout = testWindow->findChild<QLayout*>(QStringLiteral("verticalLayout"));
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        auto* b = qobject_cast<QPushButton*>(layout->itemAt(i)->widget());
+        out << (b ? nameOf(b->icon(), names) : QStringLiteral("none"));
+    }
+    return out;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 class IconNames
 {
 public:
@@ -13,4 +15,10 @@ public:
     static QString nameOf(const QIcon& icon, const QStringList& names);
     // The icon's picture at 32 x 32, as compared.
     static QImage picture(const QIcon& icon);
+
+    // The command test window's four step icons.
+    static QStringList testStepIcons();
+    // The icon of each item of the test window's step list ("verticalLayout"), by name;
+    // "none" for an item that is no button.
+    static QStringList stepIconsOf(const QWidget* testWindow);
 };
