@@ -43,6 +43,7 @@ private slots:
     void dropAndMuteAfter();
     void badRequestsCounted();
     void requestTimesBracketArrival();
+    void requestLogIsHandedOutDetached();
 };
 
 void TestSimulatedDrive::motionFollowsTargetWithinLimits()
@@ -330,6 +331,23 @@ void TestSimulatedDrive::requestTimesBracketArrival()
     QVERIFY(reqs.at(1).earliestMs >= reqs.at(0).timeMs);
     QVERIFY2(reqs.at(1).timeMs - reqs.at(0).earliestMs >= 80,
              qPrintable(QString::number(reqs.at(1).timeMs - reqs.at(0).earliestMs)));
+}
+
+// The line's thread appends to its log while a test reads the list it was handed: the two
+// must share nothing.
+void TestSimulatedDrive::requestLogIsHandedOutDetached()
+{
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(1));
+    QList<SimulatedRequest> handed = rig.sim->requests();
+    QVERIFY(handed.isDetached());
+    QCOMPARE(handed.size(), 1);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(2));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(rig.sim->requests().size(), 2);
 }
 
 QTEST_MAIN(TestSimulatedDrive)

@@ -282,7 +282,11 @@ void SimulatedDriveLine::inject(const QByteArray& bytes)
 QList<SimulatedRequest> SimulatedDriveLine::requests() const
 {
     std::lock_guard<std::mutex> g(lock_);
-    return log_;
+    // Copied here: a shared list would be read by the caller while the line's thread
+    // appends to it.
+    QList<SimulatedRequest> copy = log_;
+    copy.detach();
+    return copy;
 }
 
 int SimulatedDriveLine::requestCount() const

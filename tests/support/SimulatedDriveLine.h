@@ -83,6 +83,7 @@ public:
     void setRequestFilter(const std::function<bool(const SimulatedRequest&)>& filter);
 
     // --- log ---
+    // A copy of its own, safe to read while the line goes on logging.
     QList<SimulatedRequest> requests() const;
     int requestCount() const;
     void clearLog();
