@@ -204,11 +204,21 @@ quint8 SimulatedDriveLine::faultBits(int id) const
     return unit(id).faultByte();
 }
 
-void SimulatedDriveLine::setStatusCommand(int cmd)
+void SimulatedDriveLine::editRvProtocol(const std::function<void(SimulatedRvByteProtocol&)>& f)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (auto* rv = dynamic_cast<SimulatedRvByteProtocol*>(protocol_.get()))
-        rv->setStatusCommand(cmd);
+        f(*rv);
+}
+
+void SimulatedDriveLine::setStatusCommand(int cmd)
+{
+    editRvProtocol([cmd](SimulatedRvByteProtocol& rv) { rv.setStatusCommand(cmd); });
+}
+
+void SimulatedDriveLine::setControlReplyCommand(int cmd)
+{
+    editRvProtocol([cmd](SimulatedRvByteProtocol& rv) { rv.setControlCommand(cmd); });
 }
 
 void SimulatedDriveLine::setMuted(bool on)
