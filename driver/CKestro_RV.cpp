@@ -290,11 +290,11 @@ void CKestro_RV::ControlDrv_V0_Slot(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val)
         sendCmd(REG_OP_PWM, KestroRV::REG_SETPOINT, 2);
         break;
     case CMD_STOP:
-        armTest(TestExpect::ControlOrStatus, TEST_STOP_REPLY);
+        armTest(TestExpect::Control, TEST_STOP_REPLY);
         sendCmd(REG_OP_CONTROL, 0, OP_STOP);
         break;
     case CMD_CLEAR_FAULT:
-        armTest(TestExpect::ControlOrStatus, TEST_CLEAR_FAULT_REPLY);
+        armTest(TestExpect::Control, TEST_CLEAR_FAULT_REPLY);
         sendCmd(REG_OP_CONTROL, 0, OP_CLEAR_FAULT);
         break;
     case CMD_SAVE:
@@ -316,11 +316,11 @@ void CKestro_RV::ControlDrv_V0_Slot(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val)
         sendCmd(REG_OP_WRITE, KestroRV::REG_FORCE_ZERO, 2);
         break;
     case CMD_ESTOP:
-        armTest(TestExpect::ControlOrStatus, TEST_ESTOP_REPLY);
+        armTest(TestExpect::Control, TEST_ESTOP_REPLY);
         sendCmd(REG_OP_CONTROL, 0, OP_ESTOP);
         break;
     case CMD_ESTOP_CANCEL:
-        armTest(TestExpect::ControlOrStatus, TEST_ESTOP_CANCEL_REPLY);
+        armTest(TestExpect::Control, TEST_ESTOP_CANCEL_REPLY);
         sendCmd(REG_OP_CONTROL, 0, OP_ESTOP_CANCEL);
         break;
     default:
@@ -343,8 +343,12 @@ void CKestro_RV::Generate_CodeString_Slot()
 
 bool CKestro_RV::isStatusReply(int cmd, int reg)
 {
-    if (cmd == FRAME_CMD_STATUS || cmd == FRAME_CMD_POS || cmd == FRAME_CMD_PWM)
-        return true;
+    return cmd == FRAME_CMD_STATUS || cmd == FRAME_CMD_POS || cmd == FRAME_CMD_PWM || isControlReply(cmd, reg);
+}
+
+// A control reply other than a save's; it carries the drive's status.
+bool CKestro_RV::isControlReply(int cmd, int reg)
+{
     return cmd == FRAME_CMD_CONTROL && reg != SAVE_REPLY_OK && reg != SAVE_REPLY_FAIL;
 }
 
@@ -355,7 +359,7 @@ bool CKestro_RV::testMatches(int cmd, int reg) const
     case TestExpect::Pos: return cmd == FRAME_CMD_POS;
     case TestExpect::Servo: return cmd == FRAME_CMD_SERVO;
     case TestExpect::Save: return cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK;
-    case TestExpect::ControlOrStatus: return cmd == FRAME_CMD_CONTROL || isStatusReply(cmd, reg);
+    case TestExpect::Control: return isControlReply(cmd, reg);
     case TestExpect::Status: // armed as statusExpected, beside the command's expectation
     case TestExpect::None: break;
     }

@@ -169,8 +169,9 @@ public slots:
     void Generate_CodeString_Slot();
 
 private:
-    // What the command test waits for after the last request sent.
-    enum class TestExpect { None, Read, Pos, Servo, Status, Save, ControlOrStatus };
+    // What the command test waits for after the last request sent. A control command
+    // waits for a control reply: a status reply may answer the pacer's status requests.
+    enum class TestExpect { None, Read, Pos, Servo, Status, Save, Control };
     bool testMatches(int cmd, int reg) const;
 
     void probe(int id, int timeout, bool* p_result);
@@ -178,6 +179,7 @@ private:
     void armTest(TestExpect kind, qint16 code, int reg = -1);
     void settleTest(int id, int cmd, int reg);
     static bool isStatusReply(int cmd, int reg);
+    static bool isControlReply(int cmd, int reg);
     void decodeReadReply(int address, const QByteArray& data);
     void decodeStatus(const QByteArray& data, qint64 frameTime);
 

@@ -1,6 +1,7 @@
 // The command test window against the real main window and the simulated drive: the
-// form, the nine steps passing with the drive answering, failing by time with a silent
-// drive, answers out of turn, restarts, two windows, closing, and the connections.
+// form, the nine steps passing with the drive answering, with the pacer running and a
+// drive that ignores a command, answers it wrongly or late, failing by time with a
+// silent drive, answers out of turn, restarts, two windows, closing, and the connections.
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -20,6 +21,7 @@
 #include "RecordingTranslator.h"
 #include "SignatureConnection.h"
 #include "mainwindow.h"
+#include "mytimer.h"
 #include "testfun.h"
 
 namespace {
@@ -62,6 +64,15 @@ QStringList repeat(const QString& s, int n)
     return out;
 }
 
+// The icons at the end of a run in which the steps of `failing` (1 to 9) fail.
+QStringList iconsFailing(const QList<int>& failing)
+{
+    QStringList out;
+    for (int step = 1; step <= 9; ++step)
+        out << QString::fromLatin1(failing.contains(step) ? "fail" : "comfirm");
+    return out << QStringLiteral("fail");
+}
+
 }
 
 class TestTestFun : public QObject
@@ -78,6 +89,8 @@ private slots:
     void idleWindowIgnoresAnswersAndClicks();
 
     void allStepsPassInOrder();
+    void pacedRunPassesWhatTheDriveAnswers_data();
+    void pacedRunPassesWhatTheDriveAnswers();
     void silentDriveFailsEveryStepByTime();
     void wrongCodeIsIgnored();
     void answerAheadOfItsStep();
@@ -289,6 +302,69 @@ void TestTestFun::allStepsPassInOrder()
     QVERIFY(waitUntilDone(w));
     QCOMPARE(icons(w), repeat("comfirm", 9) << "fail");
     QCOMPARE(stepRequestsInOrder(), kStepRequests);
+}
+
+// With the pacer running, as in use: its status requests and their replies go out
+// between every step's command and the drive's answer to it.
+void TestTestFun::pacedRunPassesWhatTheDriveAnswers_data()
+{
+    QTest::addColumn<QString>("ignored");     // a step's request the drive ignores
+    QTest::addColumn<int>("statusCmd");       // command byte of replies to status requests
+    QTest::addColumn<int>("controlCmd");      // that of replies to the other control requests
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::addColumn<QStringList>("icons");
+
+    const QString none;
+    QTest::newRow("all answered") << none << 0x20 << 0x04 << 0 << iconsFailing({});
+    QTest::newRow("status replies as 0x04") << none << 0x04 << 0x04 << 0 << iconsFailing({});
+    const QList<int> controlSteps = {4, 5, 6, 7, 8, 9};
+    for (const int step : controlSteps) {
+        const QString kind = kStepRequests.at(step - 1);
+        QTest::addRow("%s ignored", qPrintable(kind)) << kind << 0x20 << 0x04 << 0 << iconsFailing({step});
+    }
+    QTest::newRow("control commands answered by status replies")
+        << none << 0x20 << 0x20 << 0 << iconsFailing({5, 6, 7, 8, 9});
+    QTest::newRow("30 ms late") << none << 0x20 << 0x04 << 30 << iconsFailing({});
+    QTest::newRow("100 ms late") << none << 0x20 << 0x04 << 100 << iconsFailing({});
+}
+
+void TestTestFun::pacedRunPassesWhatTheDriveAnswers()
+{
+    QFETCH(QString, ignored);
+    QFETCH(int, statusCmd);
+    QFETCH(int, controlCmd);
+    QFETCH(int, replyDelayMs);
+    QFETCH(QStringList, icons);
+
+    SimulatedDriveLine& sim = *m_f->sim;
+    sim.setStatusCommand(statusCmd);
+    sim.setControlReplyCommand(controlCmd);
+    sim.setReplyDelay(replyDelayMs);
+    if (!ignored.isEmpty())
+        sim.setRequestFilter([ignored](const SimulatedRequest& r) { return requestKind(r) != ignored; });
+    QVERIFY(QMetaObject::invokeMethod(m_f->window->pacer, "start", Qt::BlockingQueuedConnection));
+    QVERIFY(m_f->waitForRequest([](const SimulatedRequest& r) { return requestKind(r) == QLatin1String("status"); }));
+    sim.clearLog();
+
+    testFun* w = newWindow();
+    start(w);
+    QVERIFY(waitUntilDone(w, 9 * 600 + ProgramFixture::kWaitMs));
+    QCOMPARE(TestTestFun::icons(w), icons);
+
+    // The pacer's status requests went on through the run, at least every slow poll.
+    qint64 last = -1;
+    qint64 widestGap = 0;
+    int statusRequests = 0;
+    for (const SimulatedRequest& r : sim.requests()) {
+        if (requestKind(r) != QLatin1String("status"))
+            continue;
+        ++statusRequests;
+        if (last >= 0)
+            widestGap = qMax(widestGap, r.timeMs - last);
+        last = r.timeMs;
+    }
+    QVERIFY2(statusRequests >= 30, qPrintable(QString::number(statusRequests)));
+    QVERIFY2(widestGap <= 2000, qPrintable(QString::number(widestGap)));
 }
 
 void TestTestFun::silentDriveFailsEveryStepByTime()

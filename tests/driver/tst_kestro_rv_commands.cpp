@@ -30,6 +30,8 @@ private slots:
     void lockAndUnlock();
     void commandTestCodes_data();
     void commandTestCodes();
+    void commandTestControlAnswerIsItsOwn_data();
+    void commandTestControlAnswerIsItsOwn();
     void commandTestCodeSurvivesStatusRequests_data();
     void commandTestCodeSurvivesStatusRequests();
     void commandTestIgnoresOtherDrives();
@@ -327,48 +329,141 @@ void TestKestroRvCommands::lockAndUnlock()
     QTRY_COMPARE(rig.sim->unit().unlocked, !lock);
 }
 
+namespace {
+// A reply payload (ID CMD REG DATA) of drive 1 with a status reply's 15 data bytes.
+QByteArray withStatus(const char* head)
+{
+    return QByteArray::fromHex(head) + QByteArray(15, 0);
+}
+
+// Injects the reply onto the line and waits until the drive object has decoded it.
+void deliver(DriveRig& rig, const QByteArray& payload)
+{
+    QSignalSpy frames(rig.codec, SIGNAL(receivedFrame(int,int,int,QByteArray,qlonglong)));
+    rig.sim->inject(SimulatedDriveLine::encodeReply(payload));
+    QTRY_COMPARE(frames.count(), 1);
+}
+
+QList<qint16> codesOf(const QSignalSpy& spy)
+{
+    QList<qint16> codes;
+    for (const QList<QVariant>& args : spy)
+        codes << args.at(0).value<qint16>();
+    return codes;
+}
+}
+
 void TestKestroRvCommands::commandTestCodes_data()
 {
-    QTest::addColumn<int>("command"); // -1: the test window's register read
-    QTest::addColumn<int>("statusCmd");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("command");     // -1: the test window's register read
+    QTest::addColumn<int>("statusCmd");   // reply command to status requests
+    QTest::addColumn<int>("controlCmd");  // reply command to the other control requests
+    QTest::addColumn<int>("code");        // -1: no answer
+    QTest::addColumn<QByteArray>("again"); // the same reply once more
 
-    QTest::newRow("read") << -1 << 0x20 << 0;
-    QTest::newRow("position") << 1 << 0x20 << 1;
-    QTest::newRow("servo") << 2 << 0x20 << 2;
-    QTest::newRow("status 0x20") << 0 << 0x20 << 10;
-    QTest::newRow("status 0x04") << 0 << 0x04 << 10;
-    QTest::newRow("save") << 6 << 0x20 << 11;
-    QTest::newRow("stop") << 4 << 0x20 << 12;
-    QTest::newRow("stop, 0x04 reply") << 4 << 0x04 << 12;
-    QTest::newRow("e-stop") << 11 << 0x20 << 13;
-    QTest::newRow("cancel e-stop") << 12 << 0x20 << 14;
-    QTest::newRow("clear fault") << 5 << 0x04 << 15;
+    QTest::newRow("read") << -1 << 0x20 << 0x04 << 0 << (QByteArray::fromHex("010102") + QByteArray(12, 0));
+    QTest::newRow("position") << 1 << 0x20 << 0x04 << 1 << withStatus("012137");
+    QTest::newRow("servo") << 2 << 0x20 << 0x04 << 2 << withStatus("012237");
+    QTest::newRow("status 0x20") << 0 << 0x20 << 0x04 << 10 << withStatus("012000");
+    QTest::newRow("status 0x04") << 0 << 0x04 << 0x04 << 10 << withStatus("010400");
+    QTest::newRow("save") << 6 << 0x20 << 0x04 << 11 << QByteArray::fromHex("0104AA");
+    QTest::newRow("stop") << 4 << 0x20 << 0x04 << 12 << withStatus("010400");
+    QTest::newRow("e-stop") << 11 << 0x20 << 0x04 << 13 << withStatus("010400");
+    QTest::newRow("cancel e-stop") << 12 << 0x20 << 0x04 << 14 << withStatus("010400");
+    QTest::newRow("clear fault") << 5 << 0x04 << 0x04 << 15 << withStatus("010400");
+    // A status reply is no answer to a control command.
+    QTest::newRow("save, status reply") << 6 << 0x20 << 0x20 << -1 << withStatus("012000");
+    QTest::newRow("stop, status reply") << 4 << 0x20 << 0x20 << -1 << withStatus("012000");
+    QTest::newRow("e-stop, status reply") << 11 << 0x20 << 0x20 << -1 << withStatus("012000");
+    QTest::newRow("cancel e-stop, status reply") << 12 << 0x20 << 0x20 << -1 << withStatus("012000");
+    QTest::newRow("clear fault, status reply") << 5 << 0x04 << 0x20 << -1 << withStatus("012000");
 }
 
 void TestKestroRvCommands::commandTestCodes()
 {
     QFETCH(int, command);
     QFETCH(int, statusCmd);
+    QFETCH(int, controlCmd);
     QFETCH(int, code);
+    QFETCH(QByteArray, again);
 
     DriveRig rig(false);
     rig.sim->setStatusCommand(statusCmd);
+    rig.sim->setControlReplyCommand(controlCmd);
     QVERIFY(rig.open());
     rig.drive->missedReplies = 0;
     QSignalSpy spy(rig.drive, SIGNAL(sig_test_result(qint16)));
+    QSignalSpy frames(rig.codec, SIGNAL(receivedFrame(int,int,int,QByteArray,qlonglong)));
     if (command < 0)
         QMetaObject::invokeMethod(rig.drive, "Register_Operate_Slot", Q_ARG(int, 1), Q_ARG(int, 2), Q_ARG(int, 12));
     else
         rig.drive->ControlDrv_V0_Slot(command, 500);
-    QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<qint16>(), qint16(code));
+    QTRY_COMPARE(frames.count(), 1);
+    rig.settle(20);
+    QCOMPARE(codesOf(spy), code < 0 ? QList<qint16>() : QList<qint16>{qint16(code)});
     // Emitted once: a repeated reply does not answer again.
-    const QByteArray again = SimulatedDriveLine::encodeReply(
-        QByteArray::fromHex("01") + QByteArray(1, char(statusCmd)) + QByteArray(1, 0) + QByteArray(15, 0));
-    rig.sim->inject(again);
-    rig.settle(50);
-    QCOMPARE(spy.count(), 1);
+    deliver(rig, again);
+    rig.settle(20);
+    QCOMPARE(spy.count(), code < 0 ? 0 : 1);
+}
+
+// A control command's step passes on the control reply that follows it, and on nothing
+// else: not on one that came before it, not on a status reply to a routine status
+// request, not on another kind of reply.
+void TestKestroRvCommands::commandTestControlAnswerIsItsOwn_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("opcode");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("own");
+
+    const QByteArray control = withStatus("010400");
+    QTest::newRow("save") << 6 << 0x20 << 11 << QByteArray::fromHex("0104AA");
+    QTest::newRow("stop") << 4 << 0x14 << 12 << control;
+    QTest::newRow("e-stop") << 11 << 0x23 << 13 << control;
+    QTest::newRow("cancel e-stop") << 12 << 0x04 << 14 << control;
+    QTest::newRow("clear fault") << 5 << 0x1E << 15 << control;
+}
+
+void TestKestroRvCommands::commandTestControlAnswerIsItsOwn()
+{
+    QFETCH(int, command);
+    QFETCH(int, opcode);
+    QFETCH(int, code);
+    QFETCH(QByteArray, own);
+
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->missedReplies = 0;
+    // The drive ignores the command itself and answers everything else.
+    rig.sim->setRequestFilter([opcode](const SimulatedRequest& r) {
+        return !(r.cmd == CKestro_RV::FRAME_CMD_CONTROL && r.data == QByteArray(1, char(opcode)));
+    });
+    QSignalSpy spy(rig.drive, SIGNAL(sig_test_result(qint16)));
+
+    // Before the command.
+    deliver(rig, own);
+    rig.drive->ControlDrv_V0_Slot(command, 0);
+    QVERIFY(rig.waitForRequests(1));
+    // The pacer's status request between the command and its answer, answered by a
+    // status reply: that answers the status step only.
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<qint16>(), CKestro_RV::TEST_STATUS_REPLY);
+    // Replies of every other kind.
+    const QList<QByteArray> others = {
+        withStatus("012000"), withStatus("012137"), withStatus("012F37"), withStatus("012237"),
+        QByteArray::fromHex("010102") + QByteArray(12, 0), QByteArray::fromHex("01021F"),
+        own == QByteArray::fromHex("0104AA") ? withStatus("010400") : QByteArray::fromHex("0104AA"),
+        QByteArray::fromHex("010455")};
+    for (const QByteArray& reply : others)
+        deliver(rig, reply);
+    rig.settle(20);
+    QCOMPARE(codesOf(spy), QList<qint16>{CKestro_RV::TEST_STATUS_REPLY});
+    // Its own reply, at last.
+    deliver(rig, own);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).value<qint16>(), qint16(code));
 }
 
 void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests_data()
@@ -379,6 +474,8 @@ void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests_data()
     QTest::newRow("position") << 1 << 1;
     QTest::newRow("servo") << 2 << 2;
     QTest::newRow("stop") << 4 << 12;
+    QTest::newRow("e-stop") << 11 << 13;
+    QTest::newRow("cancel e-stop") << 12 << 14;
     QTest::newRow("clear fault") << 5 << 15;
 }
 

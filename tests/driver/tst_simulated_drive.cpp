@@ -35,6 +35,8 @@ private slots:
     void faultBits_data();
     void faultBits();
     void saveAndRestart();
+    void controlRequestReplies_data();
+    void controlRequestReplies();
     void readOnlyAndCommandRegisters();
     void busAnswersInAscendingOrder();
     void busLinkTestsFindOnlyPresentIds();
@@ -43,6 +45,7 @@ private slots:
     void dropAndMuteAfter();
     void badRequestsCounted();
     void requestTimesBracketArrival();
+    void requestLogIsHandedOutDetached();
 };
 
 void TestSimulatedDrive::motionFollowsTargetWithinLimits()
@@ -166,6 +169,49 @@ void TestSimulatedDrive::saveAndRestart()
     rig.settle(30);
     QCOMPARE(int(rig.sim->registerWord(90)), 120);
     QVERIFY(rig.sim->unit().unsaved);
+}
+
+void TestSimulatedDrive::controlRequestReplies_data()
+{
+    QTest::addColumn<int>("command");     // drive command sent
+    QTest::addColumn<int>("statusCmd");   // setStatusCommand
+    QTest::addColumn<int>("controlCmd");  // setControlReplyCommand
+    QTest::addColumn<int>("replyCmd");
+    QTest::addColumn<int>("replyReg");
+
+    QTest::newRow("status request") << 0 << 0x20 << 0x04 << 0x20 << 0;
+    QTest::newRow("status request, 0x04 firmware") << 0 << 0x04 << 0x04 << 0x04 << 0;
+    QTest::newRow("stop") << 4 << 0x20 << 0x04 << 0x04 << 0;
+    QTest::newRow("e-stop") << 11 << 0x20 << 0x04 << 0x04 << 0;
+    QTest::newRow("cancel e-stop") << 12 << 0x20 << 0x04 << 0x04 << 0;
+    QTest::newRow("clear fault") << 5 << 0x20 << 0x04 << 0x04 << 0;
+    QTest::newRow("save") << 6 << 0x20 << 0x04 << 0x04 << 0xAA;
+    QTest::newRow("stop, status replies only") << 4 << 0x20 << 0x20 << 0x20 << 0;
+    QTest::newRow("save, status replies only") << 6 << 0x20 << 0x20 << 0x20 << 0;
+    QTest::newRow("status request, status replies only") << 0 << 0x20 << 0x20 << 0x20 << 0;
+}
+
+void TestSimulatedDrive::controlRequestReplies()
+{
+    QFETCH(int, command);
+    QFETCH(int, statusCmd);
+    QFETCH(int, controlCmd);
+    QFETCH(int, replyCmd);
+    QFETCH(int, replyReg);
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.sim->setStatusCommand(statusCmd);
+    rig.sim->setControlReplyCommand(controlCmd);
+    rig.sim->edit([](SimulatedDriveUnit& u) { u.unsaved = true; });
+    QSignalSpy frames(rig.codec, SIGNAL(receivedFrame(int,int,int,QByteArray,qlonglong)));
+    rig.drive->ControlDrv_V0_Slot(command, 0);
+    QTRY_COMPARE(frames.count(), 1);
+    QCOMPARE(frames.at(0).at(1).toInt(), replyCmd);
+    QCOMPARE(frames.at(0).at(2).toInt(), replyReg);
+    // A status reply carries the drive's state; the save's control reply only its result.
+    QCOMPARE(frames.at(0).at(3).toByteArray().size(), replyReg == 0 ? 15 : 0);
+    // The save is made whatever the reply says.
+    QCOMPARE(rig.sim->unit().unsaved, command != CKestro_RV::CMD_SAVE);
 }
 
 void TestSimulatedDrive::readOnlyAndCommandRegisters()
@@ -330,6 +376,23 @@ void TestSimulatedDrive::requestTimesBracketArrival()
     QVERIFY(reqs.at(1).earliestMs >= reqs.at(0).timeMs);
     QVERIFY2(reqs.at(1).timeMs - reqs.at(0).earliestMs >= 80,
              qPrintable(QString::number(reqs.at(1).timeMs - reqs.at(0).earliestMs)));
+}
+
+// The line's thread appends to its log while a test reads the list it was handed: the two
+// must share nothing.
+void TestSimulatedDrive::requestLogIsHandedOutDetached()
+{
+    DriveRig rig(false);
+    QVERIFY(rig.open());
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(1));
+    QList<SimulatedRequest> handed = rig.sim->requests();
+    QVERIFY(handed.isDetached());
+    QCOMPARE(handed.size(), 1);
+    rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
+    QVERIFY(rig.waitForRequests(2));
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(rig.sim->requests().size(), 2);
 }
 
 QTEST_MAIN(TestSimulatedDrive)

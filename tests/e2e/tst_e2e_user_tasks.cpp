@@ -394,6 +394,8 @@ void TestE2eUserTasks::commandTestPassesAllNineSteps_data()
     // Slower than the pacer's period at this rate (20 ms): its status requests go out
     // between a step's command and the reply.
     QTest::newRow("drive answering after 30 ms") << 30;
+    // Later than the window's own 100 ms tick: a step's command goes out twice.
+    QTest::newRow("drive answering after 100 ms") << 100;
 }
 
 void TestE2eUserTasks::commandTestPassesAllNineSteps()

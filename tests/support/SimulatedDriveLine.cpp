@@ -204,11 +204,21 @@ quint8 SimulatedDriveLine::faultBits(int id) const
     return unit(id).faultByte();
 }
 
-void SimulatedDriveLine::setStatusCommand(int cmd)
+void SimulatedDriveLine::editRvProtocol(const std::function<void(SimulatedRvByteProtocol&)>& f)
 {
     std::lock_guard<std::mutex> g(lock_);
     if (auto* rv = dynamic_cast<SimulatedRvByteProtocol*>(protocol_.get()))
-        rv->setStatusCommand(cmd);
+        f(*rv);
+}
+
+void SimulatedDriveLine::setStatusCommand(int cmd)
+{
+    editRvProtocol([cmd](SimulatedRvByteProtocol& rv) { rv.setStatusCommand(cmd); });
+}
+
+void SimulatedDriveLine::setControlReplyCommand(int cmd)
+{
+    editRvProtocol([cmd](SimulatedRvByteProtocol& rv) { rv.setControlCommand(cmd); });
 }
 
 void SimulatedDriveLine::setMuted(bool on)
@@ -282,7 +292,11 @@ void SimulatedDriveLine::inject(const QByteArray& bytes)
 QList<SimulatedRequest> SimulatedDriveLine::requests() const
 {
     std::lock_guard<std::mutex> g(lock_);
-    return log_;
+    // Copied here: a shared list would be read by the caller while the line's thread
+    // appends to it.
+    QList<SimulatedRequest> copy = log_;
+    copy.detach();
+    return copy;
 }
 
 int SimulatedDriveLine::requestCount() const

@@ -24,6 +24,8 @@
 #include "SimulatedDriveProtocol.h"
 #include "SimulatedDriveUnit.h"
 
+class SimulatedRvByteProtocol;
+
 class SimulatedDriveLine
 {
 public:
@@ -64,8 +66,11 @@ public:
     void setSaveFails(bool on, int id = -1);
     void setDriveMuted(bool on, int id = -1);
     quint8 faultBits(int id = -1) const;
-    // Status replies to control requests with this command byte (0x20 or 0x04).
+    // Command byte of the reply to a status request (0x20, or 0x04 as some firmware does).
     void setStatusCommand(int cmd);
+    // Command byte of the reply to the other control requests: 0x04, control replies
+    // (the default), or 0x20, plain status replies even to a save.
+    void setControlReplyCommand(int cmd);
 
     // --- line faults ---
     void setMuted(bool on);                 // nobody acts or answers
@@ -83,6 +88,7 @@ public:
     void setRequestFilter(const std::function<bool(const SimulatedRequest&)>& filter);
 
     // --- log ---
+    // A copy of its own, safe to read while the line goes on logging.
     QList<SimulatedRequest> requests() const;
     int requestCount() const;
     void clearLog();
@@ -105,6 +111,8 @@ private:
         QByteArray bytes;
     };
 
+    // Settings of the RV byte protocol only; other protocols ignore them.
+    void editRvProtocol(const std::function<void(SimulatedRvByteProtocol&)>& f);
     void run();
     void feed(quint8 b);
     void onFrame(const QByteArray& frame);

@@ -153,9 +153,13 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
     case kCmdControl: {
         const int op = request.data.isEmpty() ? -1 : static_cast<quint8>(request.data.at(0));
         switch (op) {
-        case kOpSave:
-            return {replyHeader(unit.id, kCmdControl, unit.save() ? kSaveOk : kSaveFail)};
-        case kOpStatus: break;
+        case kOpSave: {
+            const bool saved = unit.save();
+            if (controlCommand_ != kCmdControl)
+                break;
+            return {replyHeader(unit.id, kCmdControl, saved ? kSaveOk : kSaveFail)};
+        }
+        case kOpStatus: return {statusReply(unit, statusCommand_, 0)};
         case kOpStop: unit.stop(); break;
         case kOpClearFault: unit.clearFault(); break;
         case kOpEstop: unit.emergencyStop(); break;
@@ -175,7 +179,7 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
         default:
             return {};
         }
-        return {statusReply(unit, statusCommand_, 0)};
+        return {statusReply(unit, controlCommand_, 0)};
     }
     case kCmdPos:
     case kCmdServo:

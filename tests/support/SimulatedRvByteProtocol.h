@@ -27,14 +27,18 @@ public:
     // Baud rate of a baud code (register 12), 0 for an unknown code.
     static int baudOfCode(int code);
 
-    // Command byte of status replies to control requests: 0x20, or 0x04 as some
-    // firmware does.
-    explicit SimulatedRvByteProtocol(int statusCommand = 0x20)
+    // statusCommand: command byte of the reply to a status request, 0x20, or 0x04 as
+    // some firmware does. controlCommand: that of the reply to every other control
+    // request, 0x04 (a control reply; the save's carries its result), or 0x20 for a
+    // drive that answers them with a plain status reply, the save's too.
+    explicit SimulatedRvByteProtocol(int statusCommand = 0x20, int controlCommand = 0x04)
         : statusCommand_(statusCommand)
+        , controlCommand_(controlCommand)
     {
     }
 
     void setStatusCommand(int cmd) { statusCommand_ = cmd; }
+    void setControlCommand(int cmd) { controlCommand_ = cmd; }
 
     QByteArray factoryRegisters() const override;
     void setId(SimulatedDriveUnit& unit, int id) const override;
@@ -49,4 +53,5 @@ private:
     QByteArray statusReply(const SimulatedDriveUnit& unit, int cmd, int reg) const;
 
     int statusCommand_;
+    int controlCommand_;
 };
