@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QList>
-#include <QSaveFile>
+
+#include "WriteWholeFile.h"
 
 namespace {
 constexpr int kFieldsPerRecord = 2;
@@ -256,13 +257,7 @@ QString CalibrationFile::writeNew(const QString& folder, const QDateTime& localT
         const QString path = candidatePath(folder, stem, n);
         if (QFileInfo::exists(path))
             continue;
-        // The file appears under its name only once all of it was written; a file not
-        // committed is removed when it goes out of scope. The explicit flush matters:
-        // commit does not notice a buffered write that fails while it closes the file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
-            return QString();
-        return file.commit() ? path : QString();
+        return writeWholeFile(path, content) ? path : QString();
     }
     return QString();
 }
