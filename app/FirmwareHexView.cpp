@@ -57,25 +57,36 @@ int FirmwareHexView::textWidth() const
     return std::max(1, viewport()->width() - 2 * kMargin);
 }
 
+int FirmwareHexView::lineEnd(int line) const
+{
+    // The line feed that ends a line is not part of it.
+    return line + 1 < lineCount() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
+}
+
 QString FirmwareHexView::lineText(int line) const
 {
     const int start = m_lineStarts.at(line);
-    const int end = line + 1 < m_lineStarts.size() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
-    return m_text.mid(start, end - start);
+    return m_text.mid(start, lineEnd(line) - start);
 }
 
-int FirmwareHexView::rowsOf(int line) const
+int FirmwareHexView::wrap(QTextLayout& layout) const
 {
-    QTextLayout layout(lineText(line), font());
     layout.setTextOption(wrapOption());
     layout.beginLayout();
     int rows = 0;
     for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
         row.setLineWidth(textWidth());
+        row.setPosition(QPointF(0, rows * rowStep()));
         ++rows;
     }
     layout.endLayout();
     return std::max(1, rows);
+}
+
+int FirmwareHexView::rowsOf(int line) const
+{
+    QTextLayout layout(lineText(line), font());
+    return wrap(layout);
 }
 
 int FirmwareHexView::rowStep() const
@@ -127,10 +138,9 @@ void FirmwareHexView::measureWidths(int from)
         advance[size_t(c)] = metrics.horizontalAdvance(QChar(c));
     const qreal widest = metrics.maxWidth();
     for (int line = from; line < lineCount(); ++line) {
-        const int start = m_lineStarts.at(line);
-        const int end = line + 1 < lineCount() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
+        const int end = lineEnd(line);
         qreal width = 0;
-        for (int i = start; i < end; ++i) {
+        for (int i = m_lineStarts.at(line); i < end; ++i) {
             const ushort c = m_text.at(i).unicode();
             width += c < 128 ? advance[c] : widest;
         }
@@ -191,15 +201,7 @@ void FirmwareHexView::paintEvent(QPaintEvent*)
     for (top -= scrolled; line < lineCount() && top < viewport()->height(); ++line) {
         if (wrapped != m_wrapped.cend() && wrapped->line == line) {
             QTextLayout layout(lineText(line), font());
-            layout.setTextOption(wrapOption());
-            layout.beginLayout();
-            int y = 0;
-            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-                row.setLineWidth(textWidth());
-                row.setPosition(QPointF(0, y));
-                y += rowStep();
-            }
-            layout.endLayout();
+            wrap(layout);
             layout.draw(&painter, QPointF(kMargin, top));
             top += height + wrapped->extraRows * rowStep();
             ++wrapped;

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+class QTextLayout;
+
 class FirmwareHexView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -49,7 +51,11 @@ private:
     // The text's height with its margins.
     int contentHeight() const;
     int textWidth() const;
+    // Index in m_text just after the line's last character.
+    int lineEnd(int line) const;
     QString lineText(int line) const;
+    // Lays out a line's text as a text edit wraps it; gives the rows it takes.
+    int wrap(QTextLayout& layout) const;
     int rowsOf(int line) const;
     // The line shown at `y` of the text (its margin included) and that line's top.
     void locate(int y, int* line, int* top) const;
