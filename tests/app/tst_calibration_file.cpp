@@ -18,6 +18,7 @@ using Image = CalibrationFile::Image;
 using Problem = CalibrationFile::Check::Problem;
 
 Q_DECLARE_METATYPE(CalibrationFile::Check::Problem)
+Q_DECLARE_METATYPE(TestFiles::Unreadable)
 
 namespace {
 
@@ -433,30 +434,22 @@ void TestCalibrationFile::describesRefusal()
 
 void TestCalibrationFile::describesUnreadable_data()
 {
-    QTest::addColumn<QString>("name");   // in a temporary folder
+    QTest::addColumn<TestFiles::Unreadable>("why");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("gone") << QStringLiteral("gone.txt") << QStringLiteral("文件不存在");
-    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("所选的是文件夹，不是文件");
-    QTest::newRow("no permission") << QStringLiteral("locked.txt") << QStringLiteral("没有读取这个文件的权限");
-    QTest::newRow("readable, yet unread") << QStringLiteral("plain.txt") << QStringLiteral("读取时出错");
+    QTest::newRow("gone") << TestFiles::Unreadable::Gone << QStringLiteral("文件不存在");
+    QTest::newRow("a folder") << TestFiles::Unreadable::Folder << QStringLiteral("所选的是文件夹，不是文件");
+    QTest::newRow("no permission") << TestFiles::Unreadable::NoPermission << QStringLiteral("没有读取这个文件的权限");
+    QTest::newRow("opens, but reading fails") << TestFiles::Unreadable::ReadError << QStringLiteral("读取时出错");
 }
 
 void TestCalibrationFile::describesUnreadable()
 {
-    QFETCH(QString, name);
+    QFETCH(TestFiles::Unreadable, why);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(name);
-    if (name == QLatin1String("folder")) {
-        QVERIFY(QDir(dir.path()).mkdir(name));
-    } else if (name != QLatin1String("gone.txt")) {
-        QVERIFY(TestFiles::write(path, "1,2;"));
-        if (name == QLatin1String("locked.txt")) {
-            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-            if (QFileInfo(path).isReadable())
-                QSKIP("permissions do not bind this user");
-        }
-    }
+    const QString path = TestFiles::unreadable(dir.path(), why);
+    if (path.isEmpty())
+        QSKIP("this system or user cannot make such a file");
     QCOMPARE(CalibrationFile::describeUnreadable(path),
              QStringLiteral("无法读取标定数据文件“%1”：%2。未做任何更改。").arg(QDir::toNativeSeparators(path), reason));
 }

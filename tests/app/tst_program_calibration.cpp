@@ -21,6 +21,8 @@
 #include "mainwindow.h"
 #include "mytimer.h"
 
+Q_DECLARE_METATYPE(TestFiles::Unreadable)
+
 namespace {
 
 using Record = ModalDialogAnswerer::Record;
@@ -484,33 +486,22 @@ void TestProgramCalibration::cancelledImportFile()
 
 void TestProgramCalibration::unreadableImportFileGivesWarning_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("gone") << QStringLiteral("gone");
-    QTest::newRow("a folder") << QStringLiteral("folder");
-    QTest::newRow("no permission") << QStringLiteral("locked");
-    QTest::newRow("opens, but reading fails") << QStringLiteral("read error");
+    QTest::addColumn<TestFiles::Unreadable>("why");
+    QTest::newRow("gone") << TestFiles::Unreadable::Gone;
+    QTest::newRow("a folder") << TestFiles::Unreadable::Folder;
+    QTest::newRow("no permission") << TestFiles::Unreadable::NoPermission;
+    QTest::newRow("opens, but reading fails") << TestFiles::Unreadable::ReadError;
 }
 
 void TestProgramCalibration::unreadableImportFileGivesWarning()
 {
-    QFETCH(QString, kind);
+    QFETCH(TestFiles::Unreadable, why);
     CalibrationProgram p;
     QVERIFY(p.connectDrive());
     QTemporaryDir dir;
-    QString path = QDir(dir.path()).filePath(QStringLiteral("calib.txt"));
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == QLatin1String("locked")) {
-        QVERIFY(TestFiles::write(path, knownTableText()));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-        if (QFileInfo(path).isReadable())
-            QSKIP("permissions do not bind this user");
-    } else if (kind == QLatin1String("read error")) {
-        // Its own memory opens for reading, and address 0 is not mapped.
-        path = QStringLiteral("/proc/self/mem");
-        if (!QFileInfo::exists(path))
-            QSKIP("needs /proc/self/mem");
-    }
+    const QString path = TestFiles::unreadable(dir.path(), why);
+    if (path.isEmpty())
+        QSKIP("this system or user cannot make such a file");
     p.f.answerer.queueFileName(path);
     p.clickImport();
 
