@@ -25,7 +25,6 @@ FirmwareHexView::FirmwareHexView(QWidget* parent) : QAbstractScrollArea(parent)
     // What a text edit's viewport shows: the base colour behind the text.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    viewport()->setCursor(Qt::IBeamCursor);
     setFocusPolicy(Qt::StrongFocus);
     updateScrollBars();
 }
