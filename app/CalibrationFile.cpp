@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QList>
-#include <QSaveFile>
+
+#include "WriteWholeFile.h"
 
 namespace {
 constexpr int kFieldsPerRecord = 2;
@@ -34,15 +36,39 @@ void storeValue(CalibrationFile::Image& image, int reg, int value)
     image[reg + 1] = static_cast<quint8>((value >> 8) & 0xFF);
 }
 
-// A decimal integer in the stored range, white space around it allowed.
+// A decimal integer in the stored range, white space around it allowed. The number
+// reader stops at a NUL, so a field holding one would pass for its first digits.
 bool parseValue(const QByteArray& field, int* value)
 {
+    if (field.contains('\0'))
+        return false;
     bool ok = false;
     const qlonglong v = field.trimmed().toLongLong(&ok, 10);
     if (!ok || v < kLowestValue || v > kHighestValue)
         return false;
     *value = static_cast<int>(v);
     return true;
+}
+
+// A field's text as a message quotes it: UTF-8, control characters shown as U+FFFD,
+// cut short after kShownFieldChars.
+QString shownField(const QByteArray& text)
+{
+    // Sized: the QByteArray overload would stop at a NUL.
+    QString shown = QString::fromUtf8(text.constData(), text.size());
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    if (shown.size() > kShownFieldChars)
+        shown = shown.left(kShownFieldChars) + QStringLiteral("...");
+    return shown;
+}
+
+// Record numbers as the user counts them, from 1.
+int shownRecord(int record)
+{
+    return record + 1;
 }
 
 QString stamp(const QDateTime& localTime)
@@ -135,37 +161,93 @@ CalibrationFile::Check CalibrationFile::read(const QByteArray& line, Image& imag
     return check;
 }
 
+CalibrationFile::Check CalibrationFile::readFrom(QIODevice& file, Image& image)
+{
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
+    if (file.peek(utf8Mark.size()) == utf8Mark)
+        file.skip(utf8Mark.size());
+    // readLine(n) gives at most n - 1 bytes.
+    const QByteArray line = file.readLine(MAX_LINE_BYTES + 1);
+    if (!line.endsWith('\n') && !file.atEnd()) {
+        Check check;
+        check.problem = Check::Problem::LineTooLong;
+        return check;
+    }
+    return read(line, image);
+}
+
 QString CalibrationFile::describe(const Check& check)
 {
-    // Records are counted from 1 for the user.
     switch (check.problem) {
     case Check::Problem::None:
         return QString();
+    case Check::Problem::LineTooLong:
+        return QStringLiteral("所选文件不是标定数据文件：它的第一行超过%1字节，而标定数据文件的第一行不到500字节。"
+                              "未做任何更改。")
+            .arg(MAX_LINE_BYTES);
     case Check::Problem::RecordCount:
-        return QStringLiteral("Not a calibration data file: its first line must hold %1 records, each ended by "
-                              "\";\", and it holds %2. Nothing was changed.")
+        return QStringLiteral("所选文件不是标定数据文件：第一行应有%1条记录，每条以“;”结尾，此文件只有%2条。"
+                              "未做任何更改。")
             .arg(RECORD_COUNT)
             .arg(qMax(check.found, 0));
     case Check::Problem::FieldCount:
-        return QStringLiteral("Record %1 of the calibration data file is wrong: it holds %2 values, not %3. "
-                              "Nothing was changed.")
-            .arg(check.record + 1)
-            .arg(check.found)
-            .arg(kFieldsPerRecord);
-    case Check::Problem::BadValue: {
-        QString shown = QString::fromLatin1(check.text);
-        if (shown.size() > kShownFieldChars)
-            shown = shown.left(kShownFieldChars) + QStringLiteral("...");
-        return QStringLiteral("Record %1 of the calibration data file is wrong: value %2 (\"%3\") is not a whole "
-                              "number from %4 to %5. Nothing was changed.")
-            .arg(check.record + 1)
+        return QStringLiteral("标定数据文件的第%1条记录有误：每条记录应有%2个数值，以“,”分隔，此记录有%3个。"
+                              "未做任何更改。")
+            .arg(shownRecord(check.record))
+            .arg(kFieldsPerRecord)
+            .arg(check.found);
+    case Check::Problem::BadValue:
+        return QStringLiteral("标定数据文件的第%1条记录有误：第%2个数值“%3”不是%4到%5之间的整数。未做任何更改。")
+            .arg(shownRecord(check.record))
             .arg(check.field + 1)
-            .arg(shown)
+            .arg(shownField(check.text))
             .arg(kLowestValue)
             .arg(kHighestValue);
     }
-    }
     return QString();
+}
+
+QString CalibrationFile::describeUnreadable(const QString& path)
+{
+    const QFileInfo info(path);
+    QString reason = QStringLiteral("读取时出错");
+    if (!info.exists())
+        reason = QStringLiteral("文件不存在");
+    else if (info.isDir())
+        reason = QStringLiteral("所选的是文件夹，不是文件");
+    else if (!info.isReadable())
+        reason = QStringLiteral("没有读取这个文件的权限");
+    return QStringLiteral("无法读取标定数据文件“%1”：%2。未做任何更改。").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString CalibrationFile::describeWriteFailure(int start, int count, bool linkDown)
+{
+    const int last = start + count - 1;
+    QString what;
+    if (start == BAUD_REGISTER && count == 1) {
+        what = QStringLiteral("波特率代码（寄存器%1）").arg(start);
+    } else {
+        // The records whose values lie in the registers.
+        int first = -1;
+        int final = -1;
+        for (int record = 0; record < RECORD_COUNT; ++record) {
+            const int reg = recordRegister(record);
+            if (reg >= start && reg + 3 <= last) {
+                if (first < 0)
+                    first = record;
+                final = record;
+            }
+        }
+        const QString registers = QStringLiteral("寄存器%1至%2").arg(start).arg(last);
+        if (first < 0)
+            what = registers;
+        else if (first == final)
+            what = QStringLiteral("第%1条记录（%2）").arg(shownRecord(first)).arg(registers);
+        else
+            what = QStringLiteral("第%1至%2条记录（%3）").arg(shownRecord(first)).arg(shownRecord(final)).arg(registers);
+    }
+    const QString reason = linkDown ? QStringLiteral("驱动器未连接") : QStringLiteral("驱动器没有应答");
+    return QStringLiteral("标定数据未能写入驱动器：%1写入失败，%2。驱动器没有保存这次导入的数据。").arg(what, reason);
 }
 
 QString CalibrationFile::writeNew(const QString& folder, const QDateTime& localTime, const QByteArray& content)
@@ -175,13 +257,7 @@ QString CalibrationFile::writeNew(const QString& folder, const QDateTime& localT
         const QString path = candidatePath(folder, stem, n);
         if (QFileInfo::exists(path))
             continue;
-        // The file appears under its name only once all of it was written; a file not
-        // committed is removed when it goes out of scope. The explicit flush matters:
-        // commit does not notice a buffered write that fails while it closes the file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
-            return QString();
-        return file.commit() ? path : QString();
+        return writeWholeFile(path, content) ? path : QString();
     }
     return QString();
 }

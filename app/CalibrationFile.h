@@ -11,6 +11,7 @@
 #include "KestroRV_RegisterMap.h"
 
 class QDateTime;
+class QIODevice;
 
 class CalibrationFile
 {
@@ -46,10 +47,14 @@ public:
     // The text up to and including the first line feed, or all of it.
     static QByteArray firstLine(const QByteArray& content);
 
+    // Longest first line an import reads. An exported file's line is under 500 bytes;
+    // a longer one is refused unread, so a huge file costs no more memory than this.
+    static constexpr int MAX_LINE_BYTES = 4096;
+
     // Outcome of reading a first line.
     struct Check
     {
-        enum class Problem { None, RecordCount, FieldCount, BadValue };
+        enum class Problem { None, LineTooLong, RecordCount, FieldCount, BadValue };
         Problem problem = Problem::None;
         int record = -1;     // record at fault (0..31), -1 for the record count
         int found = 0;       // records found (RecordCount) or fields found (FieldCount)
@@ -62,8 +67,17 @@ public:
     // Checks the whole line and only then stores its 32 records into `image` (each
     // value's low 16 bits, low byte first); a line that fails leaves `image` untouched.
     static Check read(const QByteArray& line, Image& image);
+    // Reads the first line of an open file and checks it as read() does. A leading UTF-8
+    // byte-order mark (some editors write one) is skipped; a line longer than
+    // MAX_LINE_BYTES is refused after reading no more than that.
+    static Check readFrom(QIODevice& file, Image& image);
     // What is wrong with a refused line, for the user.
     static QString describe(const Check& check);
+    // Why the file at `path` could not be opened or read, for the user.
+    static QString describeUnreadable(const QString& path);
+    // What failed when the registers `start` to `start + count - 1` were not written
+    // (`linkDown`: the drive is not connected, else it did not acknowledge), for the user.
+    static QString describeWriteFailure(int start, int count, bool linkDown);
 
     // Writes `content` as a new file in `folder`, named from `localTime`; a name that is
     // taken gets "-1", "-2", ... before ".txt". All or nothing: on failure no file is

@@ -12,6 +12,9 @@
 #include "RegisterResult.h"
 
 namespace {
+// The import's boxes read in Chinese; the export's keep their English title.
+const QString kImportTitle = QStringLiteral("错误");
+
 // Holds the running flag for the length of one operation.
 class RunningFlag
 {
@@ -90,17 +93,20 @@ void CalibrationTransfer::importFromFile()
         return;
     // Read as bytes: text mode would drop every CR, also inside a field.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    CalibrationFile::Image image{};
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const CalibrationFile::Check check = opened ? CalibrationFile::readFrom(file, image) : CalibrationFile::Check();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        warn(CalibrationFile::describeUnreadable(path), kImportTitle);
         restartPacer();
         return;
     }
-    CalibrationFile::Image image{};
-    const CalibrationFile::Check check = CalibrationFile::read(file.readLine(), image);
     file.close();
     if (!check.ok()) {
-        warn(CalibrationFile::describe(check));
+        warn(CalibrationFile::describe(check), kImportTitle);
         // A line of the wrong record count restarts the pacer; a bad record leaves it alone.
-        if (check.problem == CalibrationFile::Check::Problem::RecordCount)
+        if (check.problem == CalibrationFile::Check::Problem::RecordCount
+            || check.problem == CalibrationFile::Check::Problem::LineTooLong)
             restartPacer();
         return;
     }
@@ -117,7 +123,7 @@ void CalibrationTransfer::importFromFile()
         emit driveCommand(CKestro_RV::CMD_SAVE, 0);
         pause(PAUSE_MS);
     } else {
-        warn(failure);
+        warn(failure, kImportTitle);
     }
     restartPacer();
 }
@@ -139,19 +145,13 @@ QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start
     emit writeBlock(static_cast<short>(start), image.data() + start, static_cast<short>(count), &result);
     if (result == REG_RESULT_OK)
         return QString();
-    const QString registers = count == 1 ? QStringLiteral("register %1").arg(start)
-                                         : QStringLiteral("registers %1 to %2").arg(start).arg(start + count - 1);
-    const QString reason = result == REG_RESULT_NO_LINK ? QStringLiteral("the drive is not connected")
-                                                        : QStringLiteral("the drive did not acknowledge it");
-    return QStringLiteral("The calibration data could not be written to the drive: the write of %1 failed (%2). "
-                          "Nothing was saved in the drive.")
-        .arg(registers, reason);
+    return CalibrationFile::describeWriteFailure(start, count, result == REG_RESULT_NO_LINK);
 }
 
-void CalibrationTransfer::warn(const QString& text)
+void CalibrationTransfer::warn(const QString& text, const QString& title)
 {
     if (!windowClosing)
-        QMessageBox::warning(window, QStringLiteral("error"), text);
+        QMessageBox::warning(window, title, text);
 }
 
 bool CalibrationTransfer::pause(int ms)

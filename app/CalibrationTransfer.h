@@ -58,7 +58,7 @@ private:
     // Empty when every write was acknowledged, else what failed.
     QString writeToDrive(CalibrationFile::Image& image);
     QString writeRange(CalibrationFile::Image& image, int start, int count);
-    void warn(const QString& text);
+    void warn(const QString& text, const QString& title = QStringLiteral("error"));
     // Waits; false when the window began to close meanwhile.
     bool pause(int ms);
     void restartPacer();

@@ -14,8 +14,10 @@ public:
     static constexpr int kBlockDataBytes = 1024;
     static constexpr int kBlockBytes = kBlockDataBytes + 1; // data and check byte
     static constexpr char kPadding = char(0xFF);
-    // Far above any drive's flash; larger files are refused before they are read.
-    static constexpr qint64 kMaxImageBytes = 8 * 1024 * 1024;
+    // More than any drive's flash holds (2 MiB is the most a drive's controller carries,
+    // boot loader included; an image takes over three minutes at 115200 baud);
+    // larger files are refused before they are read.
+    static constexpr qint64 kMaxImageBytes = 2 * 1024 * 1024;
 
     enum class SizeCheck { Ok, Empty, TooLarge };
 

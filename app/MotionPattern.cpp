@@ -7,6 +7,17 @@
 #include <cstdlib>
 #include <limits>
 
+float MotionPattern::periodSeconds(const QString& cell)
+{
+    // The number reader takes "inf" and "nan", and gives infinity for "1e40": none of
+    // them, nor a negative period, is a period a cycle can run.
+    bool ok = false;
+    const float ms = cell.toFloat(&ok);
+    if (!ok || !std::isfinite(ms) || ms < 0)
+        return 0;
+    return ms / 1000.0f;
+}
+
 MotionPattern MotionPattern::fromTableRow(const TableRow& row, bool* intervalRaised)
 {
     MotionPattern p;
@@ -19,7 +30,7 @@ MotionPattern MotionPattern::fromTableRow(const TableRow& row, bool* intervalRai
     if (intervalRaised)
         *intervalRaised = raised;
     p.pause = float(p.intervalMs) / 1000.0f;
-    p.waveTime = row.period.toFloat() / 1000.0f;
+    p.waveTime = periodSeconds(row.period);
     p.cyclesWanted = row.count.toInt();
     p.pattern = Reciprocating;
 
@@ -46,7 +57,7 @@ MotionPattern MotionPattern::fromTableRow(const TableRow& row, bool* intervalRai
         p.pattern = Parabola;
         p.posA = low;
         p.posB = high;
-        p.rampTime = row.period.toFloat() / 1000.0f;
+        p.rampTime = periodSeconds(row.period);
         p.accel = 4.0f * (p.posB - p.posA) / (p.rampTime * p.rampTime);
         p.slope = p.accel * 0.5f * p.rampTime;
         // The interval cell read again, after the floor.

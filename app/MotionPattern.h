@@ -63,6 +63,10 @@ public:
     // show the floor now.
     static MotionPattern fromTableRow(const TableRow& row, bool* intervalRaised = nullptr);
 
+    // The wave period cell (ms) in seconds. A text that is not a finite number, or a
+    // negative one, reads as 0: each cycle is then only its rest.
+    static float periodSeconds(const QString& cell);
+
     // The step `ms` milliseconds after the start of the current cycle.
     // `highPointSent`: the reciprocating pattern sent posB in this cycle already.
     Step step(qint64 ms, bool highPointSent) const;

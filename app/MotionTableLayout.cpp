@@ -2,6 +2,7 @@
 
 #include "ProportionalResizer.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
@@ -33,6 +34,8 @@ void MotionTableLayout::applyResize(QTableWidget* table, QWidget* selector,
 {
     if (!table)
         return;
+    ProportionalResizer::freeSectionSizes(table->horizontalHeader());
+    ProportionalResizer::freeSectionSizes(table->verticalHeader());
     table->setSpan(0, 7, 1, 2);
     table->setSpan(1, 7, 1, 2);
     applyPattern(table, 0, sx);

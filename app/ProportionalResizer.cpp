@@ -1,5 +1,6 @@
 #include "ProportionalResizer.h"
 
+#include <QHeaderView>
 #include <QLayout>
 #include <QWidget>
 
@@ -28,6 +29,12 @@ void ProportionalResizer::ignoreAllChildren(AutoResizeMap& map, QObject* obj)
         if (child->isWidgetType())
             map.remove(static_cast<QWidget*>(child));
     }
+}
+
+void ProportionalResizer::freeSectionSizes(QHeaderView* header)
+{
+    if (header)
+        header->setMinimumSectionSize(0);
 }
 
 bool ProportionalResizer::factors(const QSize& present, int formWidth, int formHeight,

@@ -10,6 +10,7 @@
 
 #include "AutoResizeOriginalData.h"
 
+class QHeaderView;
 class QObject;
 class QWidget;
 
@@ -38,6 +39,12 @@ public:
 
     // The recorded widgets still alive, in key order.
     static QList<QWidget*> liveWidgets(const AutoResizeMap& map);
+
+    // Lets a table's rows or columns take the sizes the resize gives them. Qt keeps a
+    // section no smaller than its header's minimum, which follows the header's font, and
+    // the fonts are scaled only after the sizes are set: the sizes then depended on the
+    // size the window had before.
+    static void freeSectionSizes(QHeaderView* header);
 
     // int(value x factor), truncated toward zero.
     static int scaled(int value, double factor) { return static_cast<int>(value * factor); }

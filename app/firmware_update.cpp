@@ -111,16 +111,24 @@ void Firmware_update::dropImage()
     fileSize = 0;
 }
 
-bool Firmware_update::refuseImage(FirmwareImage::SizeCheck check)
+void Firmware_update::refuseImage(const QString& reason, const QString& boxText)
+{
+    dropImage();
+    // A file was chosen: the status says it was refused, not that none was chosen.
+    refusedStatus = QStringLiteral("所选文件未被接受：%1，请重新选择固件文件").arg(reason);
+    setStatus(refusedStatus);
+    QMessageBox::information(this, QString::fromLatin1(kErrorTitle), boxText);
+}
+
+bool Firmware_update::refuseBySize(FirmwareImage::SizeCheck check)
 {
     if (check == FirmwareImage::SizeCheck::Ok)
         return false;
-    dropImage();
-    setStatus(QString());
-    const QString text = check == FirmwareImage::SizeCheck::Empty
-                             ? QStringLiteral("The File Is Empty")
-                             : QStringLiteral("The File Is Larger Than %1 Bytes").arg(FirmwareImage::kMaxImageBytes);
-    QMessageBox::information(this, QString::fromLatin1(kErrorTitle), text);
+    if (check == FirmwareImage::SizeCheck::Empty)
+        refuseImage(QStringLiteral("文件为空"), QStringLiteral("The File Is Empty"));
+    else
+        refuseImage(QStringLiteral("文件大于%1字节").arg(FirmwareImage::kMaxImageBytes),
+                    QStringLiteral("The File Is Larger Than %1 Bytes").arg(FirmwareImage::kMaxImageBytes));
     return true;
 }
 
@@ -128,6 +136,7 @@ void Firmware_update::OpenFile_Slot()
 {
     fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QDir::currentPath());
     ui->filePathLineEdit->setText(fileName);
+    refusedStatus.clear();
     if (fileName.isEmpty()) {
         dropImage();
         QMessageBox::information(this, QString::fromLatin1(kErrorTitle), QStringLiteral("Please Select a Text File"));
@@ -136,17 +145,15 @@ void Firmware_update::OpenFile_Slot()
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        dropImage();
-        QMessageBox::information(this, QString::fromLatin1(kErrorTitle),
-                                 QStringLiteral("File Open Error") + file.errorString());
+        refuseImage(QStringLiteral("文件无法打开"), QStringLiteral("File Open Error") + file.errorString());
         return;
     }
-    if (refuseImage(FirmwareImage::checkSize(file.size())))
+    if (refuseBySize(FirmwareImage::checkSize(file.size())))
         return;
 
     setStatus(tr("准备读取数据"));
     FirmwareImage chosen;
-    if (refuseImage(chosen.read(file)))
+    if (refuseBySize(chosen.read(file)))
         return;
     file.close();
     image = chosen;
@@ -155,7 +162,7 @@ void Firmware_update::OpenFile_Slot()
 
     const QString view = FirmwareImage::hexView(image.bytes());
     setStatus(tr("准备显示"));
-    ui->fileViewPlainTextEdit->insertPlainText(view);
+    ui->fileViewPlainTextEdit->appendText(view);
     setStatus(tr("显示完毕"));
 }
 
@@ -233,7 +240,7 @@ void Firmware_update::onStartRequest()
     if (image.isEmpty()) {
         // Answering would tell the boot loader an empty transfer is complete.
         resetTransfer();
-        setStatus(QStringLiteral("未选择文件，请先选择固件文件"));
+        setStatus(refusedStatus.isEmpty() ? QStringLiteral("未选择文件，请先选择固件文件") : refusedStatus);
         return;
     }
     transferImage = image;

@@ -42,7 +42,10 @@ private slots:
 
 private:
     void dropImage();
-    bool refuseImage(FirmwareImage::SizeCheck check);
+    // Drops the image of the choice refused for `reason` and says so, in the status and
+    // in a box of `boxText`.
+    void refuseImage(const QString& reason, const QString& boxText);
+    bool refuseBySize(FirmwareImage::SizeCheck check);
     void resetTransfer();
     void clearRecord();
     void onStartRequest();
@@ -62,6 +65,8 @@ private:
     // The image of the transfer under way: taken at its start request, so choosing
     // another file meanwhile cannot mix two images in one download.
     FirmwareImage transferImage;
+    // The status of the last choice when it was refused, empty otherwise.
+    QString refusedStatus;
     // A start request was answered on this opening of the port.
     bool transferActive = false;
     // Single-shot pause after the start reply; block 0 goes out when it ends.

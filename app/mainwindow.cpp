@@ -345,6 +345,8 @@ void MainWindow::resizeEvent(QResizeEvent*)
                                    sx, sy);
     if (paraTable && paraTable->p_tableWidget) {
         QTableWidget* t = paraTable->p_tableWidget;
+        // Its columns follow the header's stretch and content modes; its rows are free.
+        ProportionalResizer::freeSectionSizes(t->verticalHeader());
         t->setColumnWidth(0, ProportionalResizer::scaled(100, sx));
         t->setColumnWidth(1, ProportionalResizer::scaled(80, sx));
         t->setColumnWidth(2, ProportionalResizer::scaled(20, sx));

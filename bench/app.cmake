@@ -14,6 +14,12 @@ if(TARGET kst_test_support)
     LIBS rv520_app kst_test_support
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_firmware_turnaround.cpp)
 
+  # Choosing a firmware image: the GUI thread's time until the hex view shows it.
+  kst_add_bench(bench_firmware_view
+    LIBS rv520_app kst_test_support
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_firmware_view.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp)
+
   # The pacer on the real main window, through the program test fixture.
   kst_add_bench(bench_pacer_ticks
     LIBS rv520_app kst_test_support Qt5::Test

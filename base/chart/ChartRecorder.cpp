@@ -42,6 +42,7 @@ bool ChartRecorder::open(const QDateTime& at)
 }
 
 // Each line is flushed at once, so a write error shows on the sample that caused it.
+// A line that fails is cut off again, so a file ends with a complete line or is not left.
 bool ChartRecorder::writeLine(const QList<double>& values, int count)
 {
     QString line;
@@ -50,13 +51,22 @@ bool ChartRecorder::writeLine(const QList<double>& values, int count)
         line += QStringLiteral("%1,").arg(values[i], 6, 'g', 6);
     line += QLatin1Char('\n');
 
+    // Every line before this one was written whole.
+    const qint64 complete = m_file.pos();
     QTextStream out(&m_file);
     out.setCodec("UTF-8");
     out << line;
     out.flush();
     if (out.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError)
         return true;
+    // A full disk may have taken part of the line: the file keeps its complete lines,
+    // and goes when it has none.
+    const QString name = m_file.fileName();
     m_file.close();
+    if (complete > 0)
+        QFile::resize(name, complete);
+    else
+        QFile::remove(name);
     return false;
 }
 

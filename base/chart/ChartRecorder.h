@@ -22,7 +22,8 @@ public:
     bool start(const QString& dir, const QDateTime& at);
     void stop();
 
-    // One line of the first `count` values; false (and stopped) on a write error.
+    // One line of the first `count` values; false (and stopped) on a write error, which
+    // leaves the file with its complete lines only, or removes it when it has none.
     bool writeLine(const QList<double>& values, int count);
     // A new file when the current one is older than kFileSeconds at `now`; false (and
     // stopped) when the new one cannot be opened.

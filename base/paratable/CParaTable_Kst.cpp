@@ -3,6 +3,7 @@
 #include "FieldText.h"
 #include "LaidOutWidgets.h"
 #include "RegisterResult.h"
+#include "WriteWholeFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -516,12 +517,6 @@ void CParaTable_Kst::exportPara_totxt_Slot()
     if (fileName.isEmpty())
         return;
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        QMessageBox::warning(parentWidget, tr("错误"), tr("打开文件失败"));
-        return;
-    }
-
     QStringList fields;
     fields.reserve(num);
     for (int r = 0; r < num; ++r) {
@@ -530,10 +525,8 @@ void CParaTable_Kst::exportPara_totxt_Slot()
         else
             fields << rowValueText(r);
     }
-    const QByteArray line = fields.join(QLatin1Char(',')).toUtf8();
-    const bool written = file.write(line) == line.size() && file.flush();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) {
+    // A failed write (a full disk) must not cost the user the file it was replacing.
+    if (!writeWholeFile(fileName, fields.join(QLatin1Char(',')).toUtf8(), QIODevice::Text)) {
         QMessageBox::warning(parentWidget, tr("错误"), tr("打开文件失败"));
         return;
     }

@@ -1,10 +1,11 @@
 # Headers every area shares: the export rules, the interface language, the result codes
-# of register operations, the text of a record's fixed-size field and the widgets of a
-# layout.
+# of register operations, the text of a record's fixed-size field, the widgets of a
+# layout and the all-or-nothing write of a file.
 set(KST_AREA_USES "")
 set(KST_AREA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/kestro_global.h
   ${CMAKE_CURRENT_LIST_DIR}/FieldText.h
   ${CMAKE_CURRENT_LIST_DIR}/LaidOutWidgets.h
   ${CMAKE_CURRENT_LIST_DIR}/LanguageSet.h
-  ${CMAKE_CURRENT_LIST_DIR}/RegisterResult.h)
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterResult.h
+  ${CMAKE_CURRENT_LIST_DIR}/WriteWholeFile.h)

@@ -1,7 +1,9 @@
 // The calibration data file: record texts, the exported image byte for byte, the
 // registers and blocks, the file name, the check of a first line (every refusal leaves
-// the image untouched) and the all-or-nothing write of a new file.
+// the image untouched), the bounded read of a file's first line, the texts of refusals
+// and failures, and the all-or-nothing write of a new file.
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@ using Image = CalibrationFile::Image;
 using Problem = CalibrationFile::Check::Problem;
 
 Q_DECLARE_METATYPE(CalibrationFile::Check::Problem)
+Q_DECLARE_METATYPE(TestFiles::Unreadable)
 
 namespace {
 
@@ -83,6 +86,27 @@ Image untouched()
 
 const QDateTime kStamp(QDate(2024, 3, 5), QTime(17, 8, 9));
 
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// A file that never ends: one line of ";" without a line feed, counting what was read.
+class EndlessLine : public QIODevice
+{
+public:
+    EndlessLine() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return (qint64(1) << 40) + QIODevice::bytesAvailable(); }
+    qint64 delivered = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        std::fill(data, data + maxSize, ';');
+        delivered += maxSize;
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
 } // namespace
 
 class TestCalibrationFile : public QObject
@@ -102,8 +126,15 @@ private slots:
     void acceptsAndStores();
     void refusesAndLeavesImage_data();
     void refusesAndLeavesImage();
+    void readsFirstLineOfFile_data();
+    void readsFirstLineOfFile();
+    void endlessLineIsReadNoFurtherThanTheLimit();
     void describesRefusal_data();
     void describesRefusal();
+    void describesUnreadable_data();
+    void describesUnreadable();
+    void describesWriteFailure_data();
+    void describesWriteFailure();
     void exportedFilePassesUnchanged();
     void writesNewFile();
     void takenNamesGetNumbers();
@@ -290,6 +321,9 @@ void TestCalibrationFile::refusesAndLeavesImage_data()
     QTest::newRow("fraction") << lineWith(9, "1.5,5") << Problem::BadValue << 9 << 0 << 0;
     QTest::newRow("hexadecimal") << lineWith(10, "0x10,5") << Problem::BadValue << 10 << 0 << 0;
     QTest::newRow("a lone minus") << lineWith(11, "1,-") << Problem::BadValue << 11 << 0 << 1;
+    // The number reader would stop at the NUL and take the 1.
+    QTest::newRow("NUL inside a field") << lineWith(13, QByteArray("1\0zz9,5", 7)) << Problem::BadValue << 13 << 0 << 0;
+    QTest::newRow("NUL after a number") << lineWith(14, QByteArray("1,5\0", 4)) << Problem::BadValue << 14 << 0 << 1;
     QTest::newRow("record 0 second field letters") << lineWith(0, "1,x,3") << Problem::BadValue << 0 << 0 << 1;
     // The last record at fault: the 31 good ones before it must not be stored either.
     QTest::newRow("bad last record") << lineWith(31, "1,zz") << Problem::BadValue << 31 << 0 << 1;
@@ -315,22 +349,79 @@ void TestCalibrationFile::refusesAndLeavesImage()
     QVERIFY(!CalibrationFile::describe(check).isEmpty());
 }
 
+void TestCalibrationFile::readsFirstLineOfFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Problem>("problem");
+    QTest::addColumn<int>("found");   // records found, for a record count refusal
+
+    const int limit = CalibrationFile::MAX_LINE_BYTES;
+    const QByteArray exported = kSampleText;
+    // 32 records and a tail of blanks, the line feed as its last byte.
+    const QByteArray atLimit = exported + QByteArray(limit - exported.size() - 1, ' ') + '\n';
+    QTest::newRow("exported file") << exported << Problem::None << 0;
+    QTest::newRow("byte-order mark skipped") << kUtf8Mark + exported << Problem::None << 0;
+    QTest::newRow("byte-order mark, lines after the first") << kUtf8Mark + exported + "\nrest;;;" << Problem::None << 0;
+    QTest::newRow("a second mark is text") << kUtf8Mark + kUtf8Mark + exported << Problem::BadValue << 0;
+    QTest::newRow("mark alone") << kUtf8Mark << Problem::RecordCount << 0;
+    QTest::newRow("empty file") << QByteArray() << Problem::RecordCount << 0;
+    QTest::newRow("line of the limit's length, line feed last") << atLimit << Problem::None << 0;
+    QTest::newRow("line of the limit's length, then the end") << atLimit.left(limit - 1) + ' ' << Problem::None << 0;
+    QTest::newRow("one byte over the limit") << QByteArray(atLimit).insert(0, ' ') << Problem::LineTooLong << 0;
+    QTest::newRow("mark, then a line of the limit's length") << kUtf8Mark + atLimit << Problem::None << 0;
+    QTest::newRow("1 MiB of ';' without a line feed")
+        << QByteArray(1 << 20, ';') << Problem::LineTooLong << 0;
+    QTest::newRow("long second line not read") << CalibrationFile::build(CalibrationFile::Image{}) + '\n'
+        + QByteArray(1 << 20, ';') << Problem::None << 0;
+}
+
+void TestCalibrationFile::readsFirstLineOfFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(Problem, problem);
+    QFETCH(int, found);
+
+    QBuffer file(&content);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Image image = untouched();
+    const CalibrationFile::Check check = CalibrationFile::readFrom(file, image);
+    QCOMPARE(check.problem, problem);
+    if (problem == Problem::RecordCount)
+        QCOMPARE(check.found, found);
+    if (!check.ok())
+        QVERIFY(image == untouched());
+    else
+        QVERIFY(image != untouched());
+    QVERIFY(file.pos() <= CalibrationFile::MAX_LINE_BYTES + kUtf8Mark.size());
+}
+
+void TestCalibrationFile::endlessLineIsReadNoFurtherThanTheLimit()
+{
+    EndlessLine file;
+    Image image = untouched();
+    QCOMPARE(CalibrationFile::readFrom(file, image).problem, Problem::LineTooLong);
+    QVERIFY(image == untouched());
+    // What the device's buffer fetched at most, whatever the line's length.
+    QVERIFY2(file.delivered <= 64 * 1024, qPrintable(QString::number(file.delivered)));
+}
+
 void TestCalibrationFile::describesRefusal_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("text");
     QTest::newRow("record count") << QByteArray("1,2;\r\n")
-        << QStringLiteral("Not a calibration data file: its first line must hold 32 records, each ended by "
-                          "\";\", and it holds 1. Nothing was changed.");
+        << QStringLiteral("所选文件不是标定数据文件：第一行应有32条记录，每条以“;”结尾，此文件只有1条。未做任何更改。");
     QTest::newRow("field count, counted from 1") << lineWith(5, "1,2,3")
-        << QStringLiteral("Record 6 of the calibration data file is wrong: it holds 3 values, not 2. "
-                          "Nothing was changed.");
+        << QStringLiteral("标定数据文件的第6条记录有误：每条记录应有2个数值，以“,”分隔，此记录有3个。未做任何更改。");
     QTest::newRow("bad value") << lineWith(0, "12,abc")
-        << QStringLiteral("Record 1 of the calibration data file is wrong: value 2 (\"abc\") is not a whole "
-                          "number from -32768 to 65535. Nothing was changed.");
+        << QStringLiteral("标定数据文件的第1条记录有误：第2个数值“abc”不是-32768到65535之间的整数。未做任何更改。");
     QTest::newRow("long field cut short") << lineWith(31, "1,abcdefghijklmnopqrstuvwxyz0123")
-        << QStringLiteral("Record 32 of the calibration data file is wrong: value 2 (\"abcdefghijklmnopqrstuvwx...\") "
-                          "is not a whole number from -32768 to 65535. Nothing was changed.");
+        << QStringLiteral("标定数据文件的第32条记录有误：第2个数值“abcdefghijklmnopqrstuvwx...”不是-32768到65535之间的"
+                          "整数。未做任何更改。");
+    QTest::newRow("NUL shown as a replacement sign") << lineWith(2, QByteArray("1\0zz9,5", 7))
+        << QStringLiteral("标定数据文件的第3条记录有误：第1个数值“1\uFFFDzz9”不是-32768到65535之间的整数。未做任何更改。");
+    QTest::newRow("UTF-8 text shown as such") << lineWith(4, "7,温度")
+        << QStringLiteral("标定数据文件的第5条记录有误：第2个数值“温度”不是-32768到65535之间的整数。未做任何更改。");
 }
 
 void TestCalibrationFile::describesRefusal()
@@ -339,6 +430,54 @@ void TestCalibrationFile::describesRefusal()
     QFETCH(QString, text);
     Image image{};
     QCOMPARE(CalibrationFile::describe(CalibrationFile::read(line, image)), text);
+}
+
+void TestCalibrationFile::describesUnreadable_data()
+{
+    QTest::addColumn<TestFiles::Unreadable>("why");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("gone") << TestFiles::Unreadable::Gone << QStringLiteral("文件不存在");
+    QTest::newRow("a folder") << TestFiles::Unreadable::Folder << QStringLiteral("所选的是文件夹，不是文件");
+    QTest::newRow("no permission") << TestFiles::Unreadable::NoPermission << QStringLiteral("没有读取这个文件的权限");
+    QTest::newRow("opens, but reading fails") << TestFiles::Unreadable::ReadError << QStringLiteral("读取时出错");
+}
+
+void TestCalibrationFile::describesUnreadable()
+{
+    QFETCH(TestFiles::Unreadable, why);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = TestFiles::unreadable(dir.path(), why);
+    if (path.isEmpty())
+        QSKIP("this system or user cannot make such a file");
+    QCOMPARE(CalibrationFile::describeUnreadable(path),
+             QStringLiteral("无法读取标定数据文件“%1”：%2。未做任何更改。").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void TestCalibrationFile::describesWriteFailure_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("linkDown");
+    QTest::addColumn<QString>("text");
+    const QString tail = QStringLiteral("。驱动器没有保存这次导入的数据。");
+    QTest::newRow("record 0's block") << 67 << 4 << false
+        << QStringLiteral("标定数据未能写入驱动器：第1条记录（寄存器67至70）写入失败，驱动器没有应答") + tail;
+    QTest::newRow("second block") << 102 << 40 << false
+        << QStringLiteral("标定数据未能写入驱动器：第2至11条记录（寄存器102至141）写入失败，驱动器没有应答") + tail;
+    QTest::newRow("last block, link down") << 182 << 44 << true
+        << QStringLiteral("标定数据未能写入驱动器：第22至32条记录（寄存器182至225）写入失败，驱动器未连接") + tail;
+    QTest::newRow("baud code") << 12 << 1 << false
+        << QStringLiteral("标定数据未能写入驱动器：波特率代码（寄存器12）写入失败，驱动器没有应答") + tail;
+}
+
+void TestCalibrationFile::describesWriteFailure()
+{
+    QFETCH(int, start);
+    QFETCH(int, count);
+    QFETCH(bool, linkDown);
+    QFETCH(QString, text);
+    QCOMPARE(CalibrationFile::describeWriteFailure(start, count, linkDown), text);
 }
 
 void TestCalibrationFile::exportedFilePassesUnchanged()

@@ -165,8 +165,9 @@ void TestFirmwareImage::sizeLimit_data()
     QTest::newRow("empty") << qint64(0) << FirmwareImage::SizeCheck::Empty;
     QTest::newRow("unknown") << qint64(-1) << FirmwareImage::SizeCheck::Empty;
     QTest::newRow("one byte") << qint64(1) << FirmwareImage::SizeCheck::Ok;
-    QTest::newRow("8 MiB") << qint64(8 * 1024 * 1024) << FirmwareImage::SizeCheck::Ok;
-    QTest::newRow("8 MiB + 1") << qint64(8 * 1024 * 1024 + 1) << FirmwareImage::SizeCheck::TooLarge;
+    QTest::newRow("2 MiB") << qint64(2 * 1024 * 1024) << FirmwareImage::SizeCheck::Ok;
+    QTest::newRow("2 MiB + 1") << qint64(2 * 1024 * 1024 + 1) << FirmwareImage::SizeCheck::TooLarge;
+    QTest::newRow("6.5 MiB") << qint64(6656 * 1024) << FirmwareImage::SizeCheck::TooLarge;
     QTest::newRow("4 GiB") << (qint64(1) << 32) << FirmwareImage::SizeCheck::TooLarge;
 }
 
@@ -183,8 +184,8 @@ void TestFirmwareImage::readFromDevice_data()
     QTest::addColumn<FirmwareImage::SizeCheck>("check");
     QTest::newRow("empty") << 0 << FirmwareImage::SizeCheck::Empty;
     QTest::newRow("2,500 bytes") << 2500 << FirmwareImage::SizeCheck::Ok;
-    QTest::newRow("8 MiB") << 8 * 1024 * 1024 << FirmwareImage::SizeCheck::Ok;
-    QTest::newRow("8 MiB + 100") << 8 * 1024 * 1024 + 100 << FirmwareImage::SizeCheck::TooLarge;
+    QTest::newRow("2 MiB") << 2 * 1024 * 1024 << FirmwareImage::SizeCheck::Ok;
+    QTest::newRow("2 MiB + 100") << 2 * 1024 * 1024 + 100 << FirmwareImage::SizeCheck::TooLarge;
 }
 
 void TestFirmwareImage::readFromDevice()

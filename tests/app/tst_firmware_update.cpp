@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "FirmwareHexView.h"
 #include "FirmwareImage.h"
 #include "ModalDialogAnswerer.h"
 #include "MessageCounter.h"
@@ -65,6 +68,17 @@ void replyRows()
 const QString kComplete = QStringLiteral("数据已全部发送完成");
 const QString kChooseFirst = QStringLiteral("未选择文件，请先选择固件文件");
 
+QString refused(const QString& reason)
+{
+    return QStringLiteral("所选文件未被接受：%1，请重新选择固件文件").arg(reason);
+}
+
+// The widget as it is on screen.
+QImage shot(QWidget* w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 }
 
 class TestFirmwareUpdate : public QObject
@@ -86,6 +100,11 @@ private slots:
     void successiveViewsFollowEachOther();
     void refusedChoiceDropsTheImage_data();
     void refusedChoiceDropsTheImage();
+    void largestImageIsAccepted();
+    void viewHoldsTheTexts_data();
+    void viewHoldsTheTexts();
+    void viewLooksAsATextEdit_data();
+    void viewLooksAsATextEdit();
 
     void transferProgress_data();
     void transferProgress();
@@ -118,7 +137,7 @@ private:
     }
     QSerialPort* port() const { return m_dialog->findChild<QSerialPort*>(); }
     QString status() const { return widget<QLabel>("label_Status")->text(); }
-    QString view() const { return widget<QTextEdit>("fileViewPlainTextEdit")->toPlainText(); }
+    QString view() const { return widget<FirmwareHexView>("fileViewPlainTextEdit")->toPlainText(); }
     QString file(const QString& name, const QByteArray& bytes) const;
     void openLine();
     void choose(const QString& path);
@@ -211,7 +230,7 @@ void TestFirmwareUpdate::form_data()
     QTest::newRow("comboBox_com") << "comboBox_com" << "QComboBox" << QRect(101, 72, 77, 20) << QString();
     QTest::newRow("label") << "label" << "QLabel" << QRect(20, 72, 75, 20) << QStringLiteral("串口号");
     QTest::newRow("Button_OpenFile") << "Button_OpenFile" << "QPushButton" << QRect(20, 100, 75, 23) << QStringLiteral("选择文件");
-    QTest::newRow("fileViewPlainTextEdit") << "fileViewPlainTextEdit" << "QTextEdit" << QRect(10, 140, 591, 381) << QString();
+    QTest::newRow("fileViewPlainTextEdit") << "fileViewPlainTextEdit" << "FirmwareHexView" << QRect(10, 140, 591, 381) << QString();
     QTest::newRow("filePathLineEdit") << "filePathLineEdit" << "QTextEdit" << QRect(100, 100, 491, 21) << QString();
     QTest::newRow("label_Status") << "label_Status" << "QLabel" << QRect(0, 520, 601, 16) << QString();
     QTest::newRow("Button_openCom") << "Button_openCom" << "QPushButton" << QRect(180, 70, 75, 23) << QStringLiteral("打开");
@@ -393,11 +412,18 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage_data()
     QTest::addColumn<QString>("name");      // file of the second choice ("" cancels)
     QTest::addColumn<int>("size");          // its size; -1 makes it a directory
     QTest::addColumn<QString>("boxText");   // start of the box's text
-    QTest::newRow("cancelled") << QString() << 0 << QStringLiteral("Please Select a Text File");
-    QTest::newRow("cannot be opened") << QStringLiteral("folder") << -1 << QStringLiteral("File Open Error");
-    QTest::newRow("empty") << QStringLiteral("empty.bin") << 0 << QStringLiteral("The File Is Empty");
-    QTest::newRow("above 8 MiB") << QStringLiteral("huge.bin") << 8 * 1024 * 1024 + 1
-                                 << QStringLiteral("The File Is Larger Than 8388608 Bytes");
+    QTest::addColumn<QString>("idle");      // the status once a start request found no image
+    QTest::newRow("cancelled") << QString() << 0 << QStringLiteral("Please Select a Text File") << kChooseFirst;
+    QTest::newRow("cannot be opened") << QStringLiteral("folder") << -1 << QStringLiteral("File Open Error")
+                                      << refused(QStringLiteral("文件无法打开"));
+    QTest::newRow("empty") << QStringLiteral("empty.bin") << 0 << QStringLiteral("The File Is Empty")
+                           << refused(QStringLiteral("文件为空"));
+    QTest::newRow("above 2 MiB") << QStringLiteral("huge.bin") << 2 * 1024 * 1024 + 1
+                                 << QStringLiteral("The File Is Larger Than 2097152 Bytes")
+                                 << refused(QStringLiteral("文件大于2097152字节"));
+    QTest::newRow("6.5 MiB") << QStringLiteral("huger.bin") << 6656 * 1024
+                             << QStringLiteral("The File Is Larger Than 2097152 Bytes")
+                             << refused(QStringLiteral("文件大于2097152字节"));
 }
 
 void TestFirmwareUpdate::refusedChoiceDropsTheImage()
@@ -405,6 +431,7 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage()
     QFETCH(QString, name);
     QFETCH(int, size);
     QFETCH(QString, boxText);
+    QFETCH(QString, idle);
     openLine();
     choose(file(QStringLiteral("good.bin"), pattern(20)));
     const QString firstView = view();
@@ -428,11 +455,105 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(widget<QTextEdit>("filePathLineEdit")->toPlainText(), path);
     QCOMPARE(view(), firstView);
+    // A refused file is named as refused at once; a cancelled choice leaves the status.
+    if (idle != kChooseFirst)
+        QCOMPARE(status(), idle);
 
     // The earlier image is gone: a start request is not answered.
     m_loader->sendStartRequest();
-    QTRY_COMPARE_WITH_TIMEOUT(status(), kChooseFirst, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status(), idle, 5000);
     QVERIFY(quiet(0));
+
+    // A good choice afterwards is taken and answered.
+    const QByteArray image = pattern(1500);
+    m_loader->setExpectedImage(image);
+    choose(file(QStringLiteral("after.bin"), image));
+    QCOMPARE(status(), QStringLiteral("显示完毕"));
+    m_loader->sendStartRequest();
+    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(m_loader->image(), padded(image));
+}
+
+void TestFirmwareUpdate::largestImageIsAccepted()
+{
+    const int largest = int(FirmwareImage::kMaxImageBytes);
+    QCOMPARE(largest, 2 * 1024 * 1024);
+    const QByteArray image = pattern(largest);
+    dialog()->show();
+    choose(file(QStringLiteral("largest.bin"), image));
+    QCOMPARE(m_answerer->messageBoxCount(), 0);
+    QCOMPARE(status(), QStringLiteral("显示完毕"));
+    auto* hex = widget<FirmwareHexView>("fileViewPlainTextEdit");
+    QCOMPARE(hex->toPlainText(), FirmwareImage::hexView(image));
+    // 16 bytes a line and an empty line after every 1024 bytes; the last two line feeds
+    // leave an empty last line.
+    QCOMPARE(hex->lineCount(), largest / 16 + largest / 1024 + 1);
+
+    // Scrolled to the end, the view shows the image's last line.
+    hex->verticalScrollBar()->setValue(hex->verticalScrollBar()->maximum());
+    const int last = hex->lineCount() - 1;
+    QVERIFY2(hex->firstVisibleLine() > last - 40, qPrintable(QString::number(hex->firstVisibleLine())));
+    QVERIFY(!shot(hex).isNull());
+}
+
+void TestFirmwareUpdate::viewHoldsTheTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");   // appended in turn
+    QTest::addColumn<int>("lines");
+    QTest::newRow("nothing") << QStringList() << 1;
+    QTest::newRow("one line, no line feed") << QStringList{"00 01"} << 1;
+    QTest::newRow("a line feed last: an empty line after it") << QStringList{"00\n"} << 2;
+    QTest::newRow("the second text joins the last line") << QStringList{"10 11", "FF\n", "AB"} << 2;
+    QTest::newRow("empty lines") << QStringList{"\n\n", "", "\n"} << 4;
+}
+
+void TestFirmwareUpdate::viewHoldsTheTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, lines);
+    FirmwareHexView hex(nullptr);
+    for (const QString& t : texts)
+        hex.appendText(t);
+    QCOMPARE(hex.toPlainText(), texts.join(QString()));
+    QCOMPARE(hex.lineCount(), lines);
+    QCOMPARE(hex.firstVisibleLine(), 0);
+}
+
+void TestFirmwareUpdate::viewLooksAsATextEdit_data()
+{
+    QTest::addColumn<int>("bytes");       // of each of two images shown one after the other
+    QTest::addColumn<double>("scrolled"); // share of the scroll range
+    QTest::newRow("short view") << 20 << 0.0;
+    QTest::newRow("top") << 3000 << 0.0;
+    QTest::newRow("middle") << 3000 << 0.5;
+    QTest::newRow("end") << 3000 << 1.0;
+    // 15 bytes left on the first image's last line: the second's first line joins it and
+    // the line wraps.
+    QTest::newRow("long joined line") << 1615 << 0.45;
+}
+
+void TestFirmwareUpdate::viewLooksAsATextEdit()
+{
+    QFETCH(int, bytes);
+    QFETCH(double, scrolled);
+    // A text edit of the form's place, holding the same text, beside the dialog's view.
+    QTextEdit edit(dialog());
+    edit.setGeometry(widget<QWidget>("fileViewPlainTextEdit")->geometry());
+    dialog()->show();
+    const QString first = file(QStringLiteral("first.bin"), pattern(bytes, 3));
+    const QString second = file(QStringLiteral("second.bin"), pattern(bytes, 9));
+    for (const QString& path : {first, second}) {
+        choose(path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        edit.insertPlainText(FirmwareImage::hexView(f.readAll()));
+    }
+    auto* hex = widget<FirmwareHexView>("fileViewPlainTextEdit");
+    QCOMPARE(hex->toPlainText(), edit.toPlainText());
+    QCOMPARE(hex->verticalScrollBar()->maximum(), edit.verticalScrollBar()->maximum());
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(hex), static_cast<QAbstractScrollArea*>(&edit)})
+        area->verticalScrollBar()->setValue(int(area->verticalScrollBar()->maximum() * scrolled));
+    QCOMPARE(shot(hex), shot(&edit));
 }
 
 // --- transfers ---------------------------------------------------------------------------

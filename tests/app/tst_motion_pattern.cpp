@@ -21,6 +21,8 @@ class TestMotionPattern : public QObject
 private slots:
     void fromTableRow_data();
     void fromTableRow();
+    void periodSeconds_data();
+    void periodSeconds();
     void step_data();
     void step();
     void cutSetPoint_data();
@@ -96,6 +98,39 @@ void TestMotionPattern::fromTableRow()
     QTEST(p.cyclesWanted, "cyclesWanted");
 }
 
+void TestMotionPattern::periodSeconds_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<float>("seconds");
+    QTest::newRow("5000") << "5000" << 5.f;
+    QTest::newRow("fraction") << "2500.5" << 2.5005f;
+    QTest::newRow("blanks around") << " 3000 " << 3.f;
+    QTest::newRow("zero") << "0" << 0.f;
+    QTest::newRow("minus zero") << "-0" << 0.f;
+    QTest::newRow("largest float") << "3e38" << 3e35f;
+    QTest::newRow("text") << "abc" << 0.f;
+    QTest::newRow("empty") << "" << 0.f;
+    QTest::newRow("inf") << "inf" << 0.f;
+    QTest::newRow("-inf") << "-inf" << 0.f;
+    QTest::newRow("nan") << "nan" << 0.f;
+    QTest::newRow("beyond float: 1e40") << "1e40" << 0.f;
+    QTest::newRow("beyond float: -1e40") << "-1e40" << 0.f;
+    QTest::newRow("negative") << "-5000" << 0.f;
+    QTest::newRow("barely negative") << "-0.001" << 0.f;
+}
+
+void TestMotionPattern::periodSeconds()
+{
+    QFETCH(QString, cell);
+    QFETCH(float, seconds);
+    const float read = MotionPattern::periodSeconds(cell);
+    QVERIFY(std::isfinite(read) && read >= 0);
+    QCOMPARE(read, seconds);
+    // Both uses of the cell read it so.
+    QCOMPARE(MotionPattern::fromTableRow(tableRow(1, "2000", "0", "2000", cell)).waveTime, seconds);
+    QCOMPARE(MotionPattern::fromTableRow(tableRow(3, "2000", "0", "2000", cell)).rampTime, seconds);
+}
+
 void TestMotionPattern::step_data()
 {
     QTest::addColumn<MotionPattern::TableRow>("row");
@@ -123,8 +158,17 @@ void TestMotionPattern::step_data()
     QTest::newRow("triangle t 6.999 s: rest") << tableRow(1) << qint64(6999) << false << status << none << 0 << false;
     QTest::newRow("triangle t 7 s: next cycle, nothing sent") << tableRow(1) << qint64(7000) << false << nothing << none << 0 << true;
     QTest::newRow("triangle period 0: only the rest") << tableRow(1, "2000", "0", "2000", "0") << qint64(0) << false << status << none << 0 << false;
-    QTest::newRow("triangle negative period: neither wave nor rest, the cycle ends")
-        << tableRow(1, "2000", "0", "2000", "-5000") << qint64(0) << false << nothing << none << 0 << true;
+    // A period that is no finite number, or is negative, reads as 0.
+    for (const char* period : {"inf", "nan", "1e40", "-5000", "-inf"}) {
+        QTest::addRow("triangle period %s: only the rest", period)
+            << tableRow(1, "2000", "0", "2000", period) << qint64(0) << false << status << none << 0 << false;
+        QTest::addRow("sine period %s: only the rest", period)
+            << tableRow(2, "2000", "0", "2000", period) << qint64(1999) << false << status << none << 0 << false;
+        QTest::addRow("sine period %s: the rest ends the cycle", period)
+            << tableRow(2, "2000", "0", "2000", period) << qint64(2000) << false << nothing << none << 0 << true;
+        QTest::addRow("parabola ramp %s: dwell from the start", period)
+            << tableRow(3, "2000", "0", "2000", period) << qint64(0) << false << repeat << servo << 0 << false;
+    }
 
     // Sine: B sin(omega t) + A, truncated.
     QTest::newRow("sine t 0: centre 1000") << tableRow(2) << qint64(0) << false << setPoint << servo << 1000 << false;

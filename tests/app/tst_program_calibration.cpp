@@ -21,6 +21,8 @@
 #include "mainwindow.h"
 #include "mytimer.h"
 
+Q_DECLARE_METATYPE(TestFiles::Unreadable)
+
 namespace {
 
 using Record = ModalDialogAnswerer::Record;
@@ -64,11 +66,12 @@ public:
     }
 
     // The last dialog answered was a warning box with this text over the main window.
-    void verifyWarning(const QString& text) const
+    // The export's boxes are titled "error", the import's "错误".
+    void verifyWarning(const QString& text, const QString& title = QStringLiteral("error")) const
     {
         const ModalDialogAnswerer::Record box = f.answerer.last();
         QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);
-        QCOMPARE(box.title, QStringLiteral("error"));
+        QCOMPARE(box.title, title);
         QCOMPARE(box.text, text);
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -176,6 +179,8 @@ const QStringList kImportFrames = {
 const QString kNotReadText = QStringLiteral(
     "The calibration data could not be read from the drive: it did not answer. No file was written.");
 
+const QString kImportTitle = QStringLiteral("错误");
+
 } // namespace
 
 class TestProgramCalibration : public QObject
@@ -192,9 +197,12 @@ private slots:
     void importIntoSecondDrive();
     void droppedWriteGivesWarningAndNoSave_data();
     void droppedWriteGivesWarningAndNoSave();
+    void markedFileImports();
     void refusedFileSendsNothing_data();
     void refusedFileSendsNothing();
-    void cancelledOrUnreadableImportFile();
+    void cancelledImportFile();
+    void unreadableImportFileGivesWarning_data();
+    void unreadableImportFileGivesWarning();
     void secondClickWhileRunningIsIgnored();
     void closingDuringExportEndsIt();
 };
@@ -380,11 +388,11 @@ void TestProgramCalibration::droppedWriteGivesWarningAndNoSave_data()
     QTest::addColumn<int>("framesSent");   // of kImportFrames; the dropped write is repeated
     QTest::addColumn<QString>("text");
     QTest::newRow("third block") << 142 << 4
-        << QStringLiteral("The calibration data could not be written to the drive: the write of registers 142 to "
-                          "181 failed (the drive did not acknowledge it). Nothing was saved in the drive.");
+        << QStringLiteral("标定数据未能写入驱动器：第12至21条记录（寄存器142至181）写入失败，驱动器没有应答。"
+                          "驱动器没有保存这次导入的数据。");
     QTest::newRow("baud code") << 12 << 6
-        << QStringLiteral("The calibration data could not be written to the drive: the write of register 12 "
-                          "failed (the drive did not acknowledge it). Nothing was saved in the drive.");
+        << QStringLiteral("标定数据未能写入驱动器：波特率代码（寄存器12）写入失败，驱动器没有应答。"
+                          "驱动器没有保存这次导入的数据。");
 }
 
 void TestProgramCalibration::droppedWriteGivesWarningAndNoSave()
@@ -405,9 +413,21 @@ void TestProgramCalibration::droppedWriteGivesWarningAndNoSave()
     QCOMPARE(frames, kImportFrames.mid(0, framesSent));
     QCOMPARE(p.f.sim->storedRegisters(), stored);
     QCOMPARE(p.f.answerer.messageBoxCount(), 1);
-    p.verifyWarning(text);
+    p.verifyWarning(text, kImportTitle);
     QCOMPARE(p.periodsSet(), QList<int>{10});
     QCOMPARE(p.pacerPeriod(), 10);
+}
+
+void TestProgramCalibration::markedFileImports()
+{
+    // An exported file that an editor saved with a UTF-8 byte-order mark.
+    CalibrationProgram p;
+    QVERIFY(p.connectDrive());
+    p.importFile(QByteArray("\xEF\xBB\xBF") + knownTableText());
+    QCOMPARE(framesOf(p.f.sim->requests()), kImportFrames);
+    QVERIFY(p.f.answerer.waitForCount(2, ProgramFixture::kWaitMs));
+    QCOMPARE(p.f.answerer.last().text, QStringLiteral("参数保存成功！"));
+    QCOMPARE(CalibrationTables::bytesOf(p.f.sim->storedRegisters()).left(4), QByteArray::fromHex("F4FFDA07"));
 }
 
 void TestProgramCalibration::refusedFileSendsNothing_data()
@@ -417,15 +437,19 @@ void TestProgramCalibration::refusedFileSendsNothing_data()
     QTest::addColumn<QString>("text");
     QByteArray badRecord = knownTableText();
     badRecord.replace("-1387,", "-13x7,");   // record 31's first value
+    QByteArray nulField = knownTableText();
+    nulField.replace("-12,", QByteArray("1\0zz9,", 6));   // record 0's first value
     QTest::newRow("bad record: pacer left alone") << badRecord << false
-        << QStringLiteral("Record 32 of the calibration data file is wrong: value 1 (\"-13x7\") is not a whole "
-                          "number from -32768 to 65535. Nothing was changed.");
+        << QStringLiteral("标定数据文件的第32条记录有误：第1个数值“-13x7”不是-32768到65535之间的整数。未做任何更改。");
+    QTest::newRow("NUL inside a field: pacer left alone") << nulField << false
+        << QStringLiteral("标定数据文件的第1条记录有误：第1个数值“1\uFFFDzz9”不是-32768到65535之间的整数。未做任何更改。");
     QTest::newRow("one record per line: pacer restarted") << QByteArray("1,2;\r\n3,4;\r\n") << true
-        << QStringLiteral("Not a calibration data file: its first line must hold 32 records, each ended by \";\", "
-                          "and it holds 1. Nothing was changed.");
+        << QStringLiteral("所选文件不是标定数据文件：第一行应有32条记录，每条以“;”结尾，此文件只有1条。未做任何更改。");
     QTest::newRow("empty file: pacer restarted") << QByteArray() << true
-        << QStringLiteral("Not a calibration data file: its first line must hold 32 records, each ended by \";\", "
-                          "and it holds 0. Nothing was changed.");
+        << QStringLiteral("所选文件不是标定数据文件：第一行应有32条记录，每条以“;”结尾，此文件只有0条。未做任何更改。");
+    QTest::newRow("16 MiB first line: pacer restarted") << QByteArray(16 << 20, ';') << true
+        << QStringLiteral("所选文件不是标定数据文件：它的第一行超过4096字节，而标定数据文件的第一行不到500字节。"
+                          "未做任何更改。");
 }
 
 void TestProgramCalibration::refusedFileSendsNothing()
@@ -442,13 +466,13 @@ void TestProgramCalibration::refusedFileSendsNothing()
     QCOMPARE(framesOf(p.f.sim->requests()), QStringList());
     QCOMPARE(CalibrationTables::bytesOf(p.f.sim->registers()), CalibrationTables::bytesOf(before));
     QCOMPARE(p.f.answerer.messageBoxCount(), 1);
-    p.verifyWarning(text);
+    p.verifyWarning(text, kImportTitle);
     QCOMPARE(p.stops.size(), 0);
     QCOMPARE(p.periodsSet(), pacerRestarted ? QList<int>{10} : QList<int>{});
     QCOMPARE(p.pacerPeriod(), pacerRestarted ? 10 : CalibrationProgram::kSearchPeriodMs);
 }
 
-void TestProgramCalibration::cancelledOrUnreadableImportFile()
+void TestProgramCalibration::cancelledImportFile()
 {
     CalibrationProgram p;
     QVERIFY(p.connectDrive());
@@ -456,12 +480,34 @@ void TestProgramCalibration::cancelledOrUnreadableImportFile()
     p.clickImport();
     QCOMPARE(p.f.answerer.count(), 1);
     QCOMPARE(p.periodsSet(), QList<int>{});
+    QCOMPARE(p.stops.size(), 0);
+    QCOMPARE(framesOf(p.f.sim->requests()), QStringList());
+}
 
-    // A file that cannot be opened: no box, the pacer restarted.
+void TestProgramCalibration::unreadableImportFileGivesWarning_data()
+{
+    QTest::addColumn<TestFiles::Unreadable>("why");
+    QTest::newRow("gone") << TestFiles::Unreadable::Gone;
+    QTest::newRow("a folder") << TestFiles::Unreadable::Folder;
+    QTest::newRow("no permission") << TestFiles::Unreadable::NoPermission;
+    QTest::newRow("opens, but reading fails") << TestFiles::Unreadable::ReadError;
+}
+
+void TestProgramCalibration::unreadableImportFileGivesWarning()
+{
+    QFETCH(TestFiles::Unreadable, why);
+    CalibrationProgram p;
+    QVERIFY(p.connectDrive());
     QTemporaryDir dir;
-    p.f.answerer.queueFileName(QDir(dir.path()).filePath(QStringLiteral("missing.txt")));
+    const QString path = TestFiles::unreadable(dir.path(), why);
+    if (path.isEmpty())
+        QSKIP("this system or user cannot make such a file");
+    p.f.answerer.queueFileName(path);
     p.clickImport();
+
     QCOMPARE(p.f.answerer.count(), 2);
+    p.verifyWarning(CalibrationFile::describeUnreadable(path), kImportTitle);
+    QVERIFY(p.f.answerer.last().text.startsWith(QStringLiteral("无法读取标定数据文件")));
     QCOMPARE(p.periodsSet(), QList<int>{10});
     QCOMPARE(p.stops.size(), 0);
     QCOMPARE(framesOf(p.f.sim->requests()), QStringList());

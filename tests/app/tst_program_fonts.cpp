@@ -1,8 +1,9 @@
 // The fonts of the program where the families it asks for are not installed: the named
 // families become an installed CJK sans, the interface font a sans of Windows' widths with
 // the system's sans and the CJK sans behind it, and then the texts of the main window (its
-// spin boxes' values, its buttons, check boxes and labels) fit their boxes at the built
-// size in both languages, and the status bar's "℃" is drawn.
+// spin boxes' values, its buttons, check boxes and labels) and of its dialogs and windows
+// (their buttons, labels and the text boxes the user cannot scroll) fit their boxes at the
+// built size in both languages, and the status bar's "℃" is drawn.
 
 #include <QtTest>
 
@@ -14,11 +15,13 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextDocument>
@@ -88,6 +91,71 @@ TextBox textBoxOf(QWidget* w)
 // data file" 108 px of the button's 99 (Arial's widths at 9 pt).
 const QStringList kTooLongAsLaidOut = {QStringLiteral("label_Out_P"), QStringLiteral("label_Out_N"),
                                        QStringLiteral("pushButton_readClibData")};
+// In the single-drive search dialog "Baud rate" needs 52 px of the label's 36 ("Baud r"
+// shows).
+const QStringList kSearchTooLongAsLaidOut = {QStringLiteral("label_2")};
+
+// The firmware dialog's instructions ask for "SimSun" by name: its 9 pt lines (12 px)
+// put the three paragraphs into the 49 px the disabled box shows; where SimSun is
+// missing the font that stands in has taller lines and the third paragraph is cut.
+bool simSunInstalled()
+{
+    return QFontInfo(QFont(QStringLiteral("SimSun"), 9)).family().compare(QStringLiteral("SimSun"), Qt::CaseInsensitive) == 0;
+}
+
+// The texts of root's visible widgets that do not fit their boxes, less those allowed;
+// `checked` counts the widgets looked at. Labels and buttons by the room their style
+// gives the text; a disabled text box, which cannot be scrolled, by its document.
+QStringList textsTooLong(QWidget* root, const QStringList& allowed, int* checked)
+{
+    QStringList tooLong;
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto* main = qobject_cast<QMainWindow*>(root); main && main->statusBar()->isAncestorOf(w))
+            continue;   // the status bar's labels take the width they need
+        QSize needed;
+        QSize room;
+        QString text;
+        if (auto* edit = qobject_cast<QTextEdit*>(w)) {
+            if (edit->isEnabled() || edit->document()->isEmpty())
+                continue;
+            needed = edit->document()->size().toSize();
+            room = edit->viewport()->size();
+            text = edit->toPlainText().section(QLatin1Char('\n'), 0, 0) + QStringLiteral("...");
+        } else {
+            const TextBox box = textBoxOf(w);
+            if (box.room.isNull())
+                continue;
+            needed = QFontMetrics(w->font()).size(Qt::TextShowMnemonic, box.text);
+            room = box.room.size();
+            text = box.text;
+        }
+        ++*checked;
+        const bool fits = needed.width() <= room.width() && needed.height() <= room.height();
+        if (!fits && !allowed.contains(w->objectName()))
+            tooLong << QStringLiteral("%1 %2 \"%3\": %4 x %5 px in %6 x %7 px")
+                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(), text)
+                           .arg(needed.width()).arg(needed.height())
+                           .arg(room.width()).arg(room.height());
+    }
+    return tooLong;
+}
+
+// The program's dialogs and windows with boxes of fixed size, as the menu opens them (the
+// help and about windows show their texts in a scrolling text box).
+struct Opened
+{
+    const char* name;
+    QAction* MainWindow::*action;
+};
+const Opened kOpened[] = {
+    {"single-drive search", &MainWindow::connectAction},
+    {"ID-range search", &MainWindow::connectMultAction},
+    {"command test", &MainWindow::testAction},
+    {"firmware download", &MainWindow::firmwareAction},
+};
 
 } // namespace
 
@@ -103,6 +171,8 @@ private slots:
     void temperatureSignIsDrawn();
     void textsFitTheirBoxes_data();
     void textsFitTheirBoxes();
+    void dialogTextsFitTheirBoxes_data();
+    void dialogTextsFitTheirBoxes();
 
 private:
     QString fallback;
@@ -237,29 +307,56 @@ void TestProgramFonts::textsFitTheirBoxes()
 
     if (standIn.isEmpty())
         QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
-    // The buttons, check boxes and labels the window shows (the status bar's labels take
-    // the width they need); in English, less the few longer than their boxes as laid out.
-    QStringList tooLong;
+    // The buttons, check boxes and labels the window shows; in English, less the few
+    // longer than their boxes as laid out.
     int checked = 0;
-    const QList<QWidget*> widgets = f.window->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(f.window) || f.window->statusBar()->isAncestorOf(w))
-            continue;
-        const TextBox box = textBoxOf(w);
-        if (box.room.isNull())
-            continue;
-        ++checked;
-        const QSize needed = QFontMetrics(w->font()).size(Qt::TextShowMnemonic, box.text);
-        const bool fits = needed.width() <= box.room.width() && needed.height() <= box.room.height();
-        if (!fits && !(english && kTooLongAsLaidOut.contains(w->objectName())))
-            tooLong << QStringLiteral("%1 %2 \"%3\": %4 x %5 px in %6 x %7 px")
-                           .arg(QLatin1String(w->metaObject()->className()), w->objectName(),
-                                box.text)
-                           .arg(needed.width()).arg(needed.height())
-                           .arg(box.room.width()).arg(box.room.height());
-    }
+    const QStringList tooLong = textsTooLong(f.window, english ? kTooLongAsLaidOut : QStringList(), &checked);
     QVERIFY(checked > 20);
     QVERIFY2(tooLong.isEmpty(), qPrintable(tooLong.join(QLatin1String("\n"))));
+}
+
+void TestProgramFonts::dialogTextsFitTheirBoxes_data()
+{
+    QTest::addColumn<int>("window");   // index into kOpened
+    QTest::addColumn<bool>("english");
+    for (int i = 0; i < int(sizeof kOpened / sizeof kOpened[0]); ++i) {
+        QTest::addRow("%s, Chinese", kOpened[i].name) << i << false;
+        QTest::addRow("%s, English", kOpened[i].name) << i << true;
+    }
+}
+
+void TestProgramFonts::dialogTextsFitTheirBoxes()
+{
+    QFETCH(int, window);
+    QFETCH(bool, english);
+    if (standIn.isEmpty())
+        QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
+    ProgramFixture f;
+    if (english)
+        f.window->englishAction->trigger();
+    f.settle(50);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    (f.window->*kOpened[window].action)->trigger();
+    QWidget* opened = nullptr;
+    QVERIFY(ProgramFixture::waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                opened = w;
+        return opened != nullptr;
+    }));
+    f.settle(50);
+
+    QStringList allowed;
+    const QString className = QLatin1String(opened->metaObject()->className());
+    if (english && className == QLatin1String("form_connect"))
+        allowed = kSearchTooLongAsLaidOut;
+    if (className == QLatin1String("Firmware_update") && !simSunInstalled())
+        allowed << QStringLiteral("fileViewPlainTextEdit_2");
+    int checked = 0;
+    const QStringList tooLong = textsTooLong(opened, allowed, &checked);
+    QVERIFY2(checked > 0, qPrintable(className));
+    QVERIFY2(tooLong.isEmpty(), qPrintable(className + QLatin1String(": ") + tooLong.join(QLatin1String("\n"))));
+    opened->close();
 }
 
 QTEST_MAIN(TestProgramFonts)

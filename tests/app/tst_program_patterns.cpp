@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -29,6 +30,8 @@ private slots:
     void secondStartRestartsAndStopEnds();
     void triangleOnTheWire();
     void reciprocatingOnTheWire();
+    void unreadablePeriodRestsAndPolls_data();
+    void unreadablePeriodRestsAndPolls();
     void parameterReadWhileAPatternRuns();
 
 private:
@@ -202,6 +205,38 @@ void TestProgramPatterns::reciprocatingOnTheWire()
         }
     }
     QVERIFY(f->waitUntil([this] { return qAbs(f->sim->position() - 400) <= 5; }));
+}
+
+void TestProgramPatterns::unreadablePeriodRestsAndPolls_data()
+{
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<QString>("period");
+    QTest::newRow("triangle, inf") << 1 << "inf";
+    QTest::newRow("triangle, 1e40") << 1 << "1e40";
+    QTest::newRow("sine, nan") << 2 << "nan";
+    QTest::newRow("sine, negative") << 2 << "-5000";
+    QTest::newRow("triangle, -inf") << 1 << "-inf";
+}
+
+void TestProgramPatterns::unreadablePeriodRestsAndPolls()
+{
+    QFETCH(int, pattern);
+    QFETCH(QString, period);
+    openLine();
+    f->sim->clearLog();
+    // The period reads as 0: three cycles of a 300 ms rest each, with status requests.
+    fill(tableRow(pattern, "2000", "0", "300", period, "3"));
+    QElapsedTimer ran;
+    ran.start();
+    f->window->startButton->click();
+    QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
+    const qint64 ranMs = ran.elapsed();
+    const int polled = f->statusRequestCount();
+    QCOMPARE(int(f->window->pacer->cycleCount), 3);
+    QVERIFY2(ranMs >= 850, qPrintable(QString::number(ranMs)));
+    QVERIFY2(polled >= 15, qPrintable(QString::number(polled)));
+    QVERIFY(f->drainQueuedCommands());
+    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
 }
 
 void TestProgramPatterns::parameterReadWhileAPatternRuns()

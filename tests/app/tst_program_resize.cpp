@@ -54,6 +54,7 @@ private slots:
     void resizeAppliesTheReciprocatingLayoutWhateverThePattern();
     void parameterTableRows_data();
     void parameterTableRows();
+    void tableSizesHoldWhateverCameBefore();
     void nothingBeforeTheRecordsExist();
     void recordsOutliveTheirWidgets();
     void languageSwitchThenResize();
@@ -184,15 +185,39 @@ void TestProgramResize::parameterTableRows()
     QFETCH(int, rowHeight);
     ProgramFixture f;
     QTableWidget* t = f.window->paraTable->p_tableWidget;
-    // Rows never get below the header's minimum section size, which follows the font the
-    // header has when the rows are set; the fonts are scaled after the rows.
-    const int minimum = t->verticalHeader()->minimumSectionSize();
     QVERIFY(resizeTo(f.window, size));
     QCOMPARE(t->rowCount(), 18);
-    const int expected = qMax(rowHeight, minimum);
-
     for (int r = 0; r < t->rowCount(); ++r)
-        QCOMPARE(t->rowHeight(r), expected);
+        QCOMPARE(t->rowHeight(r), rowHeight);
+}
+
+void TestProgramResize::tableSizesHoldWhateverCameBefore()
+{
+    // The fonts are scaled after the tables' sizes are set; the sizes must not depend on
+    // the fonts of the size before. (The parameter table's columns follow its header's
+    // stretch and content modes, whatever widths are set.)
+    ProgramFixture f;
+    QTableWidget* motion = f.window->tableWidget_moveSet;
+    QTableWidget* para = f.window->paraTable->p_tableWidget;
+    const int motionWidths[9] = {220, 100, 100, 120, -1, 150, 130, 44, 44};
+    for (const double scale : {1.0, 0.5, 2.0, 0.75, 0.3, 1.0}) {
+        const QSize size(int(1214 * scale), int(718 * scale));
+        QVERIFY(resizeTo(f.window, size));
+        const double sx = double(size.width()) / 1214;
+        const double sy = double(size.height()) / 718;
+        const QString at = QStringLiteral("at %1").arg(scale);
+        for (int c = 0; c < 9; ++c) {
+            if (motionWidths[c] >= 0)
+                QVERIFY2(motion->columnWidth(c) == int(motionWidths[c] * sx),
+                         qPrintable(QStringLiteral("%1: motion column %2 is %3").arg(at).arg(c).arg(motion->columnWidth(c))));
+        }
+        for (int r = 0; r < 2; ++r)
+            QVERIFY2(motion->rowHeight(r) == int(25 * sy),
+                     qPrintable(QStringLiteral("%1: motion row %2 is %3").arg(at).arg(r).arg(motion->rowHeight(r))));
+        for (int r = 0; r < para->rowCount(); ++r)
+            QVERIFY2(para->rowHeight(r) == int(20 * sy),
+                     qPrintable(QStringLiteral("%1: parameter row %2 is %3").arg(at).arg(r).arg(para->rowHeight(r))));
+    }
 }
 
 void TestProgramResize::nothingBeforeTheRecordsExist()

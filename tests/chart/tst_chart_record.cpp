@@ -1,6 +1,7 @@
 // Record files of the live chart: switch, line format, name collisions, rotation, failures.
 
 #include "CChart_Kst.h"
+#include "FileSizeLimit.h"
 #include "ModalDialogAnswerer.h"
 #include "ProgramChart.h"
 
@@ -84,6 +85,8 @@ private slots:
     void rotationEveryFiveMinutes();
     void rotationFailure();
     void writeError();
+    void fullDiskKeepsCompleteLines_data();
+    void fullDiskKeepsCompleteLines();
     void destructionClosesFile();
 };
 
@@ -311,6 +314,50 @@ void TestChartRecord::writeError()
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+void TestChartRecord::fullDiskKeepsCompleteLines_data()
+{
+    QTest::addColumn<int>("linesBefore");   // lines written before the disk fills up
+    QTest::addColumn<int>("room");          // bytes the disk takes of the next line
+    QTest::newRow("nothing of the first line: no file") << 0 << 0;
+    QTest::newRow("first line cut short: no file") << 0 << 10;
+    QTest::newRow("second line cut short: the first kept") << 1 << 10;
+    QTest::newRow("fourth line but its line feed: three kept") << 3 << 35;
+    QTest::newRow("nothing of the fourth line: three kept") << 3 << 0;
+}
+
+void TestChartRecord::fullDiskKeepsCompleteLines()
+{
+    QFETCH(int, linesBefore);
+    QFETCH(int, room);
+    RecordRig rig;
+    ModalDialogAnswerer answerer;
+    rig.clickRecord();
+    const QString name = rig.fileNamed(rig.now);
+    rig.p.feed(T0, linesBefore);
+    QFile written(name);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray complete = written.readAll();
+    written.close();
+    QCOMPARE(linesOf(name).size(), linesBefore);
+    {
+        FileSizeLimit limit(complete.size() + room);
+        if (!limit.isActive())
+            QSKIP("needs a per-process file size limit");
+        rig.p.feed(T0 + 1000, 2);
+    }
+    QCOMPARE(answerer.messageBoxCount(), 1);
+    QCOMPARE(answerer.last().text, QStringLiteral("open file failure!"));
+    QVERIFY(!rig.p.chart->recordFile.isOpen());
+    if (linesBefore == 0) {
+        QVERIFY(!QFileInfo::exists(name));
+        QVERIFY(filesIn(rig.folder).isEmpty());
+    } else {
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), complete);
+        QCOMPARE(linesOf(name).size(), linesBefore);
+    }
 }
 
 void TestChartRecord::destructionClosesFile()

@@ -21,7 +21,6 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
 #include <QtTest>
@@ -33,6 +32,7 @@
 #include "CParaTable_Kst.h"
 #include "CalibrationTables.h"
 #include "ChartView.h"
+#include "FirmwareHexView.h"
 #include "IconNames.h"
 #include "ProgramUser.h"
 #include "SimulatedBootLoader.h"
@@ -454,7 +454,7 @@ void TestE2eUserTasks::firmwareReachesTheBootLoaderIntact()
     u.f.answerer.queueFileName(file);
     ProgramUser::click(dialog->findChild<QPushButton*>(QStringLiteral("Button_OpenFile")));
     STEP(u.f.answerer.waitForCount(1), "the image is chosen", QStringLiteral("no file dialog"));
-    STEP(!dialog->findChild<QTextEdit*>(QStringLiteral("fileViewPlainTextEdit"))->toPlainText().isEmpty(),
+    STEP(!dialog->findChild<FirmwareHexView*>(QStringLiteral("fileViewPlainTextEdit"))->toPlainText().isEmpty(),
          "the image is shown", QStringLiteral("empty view"));
 
     loader.sendStartRequest(); // the drive powers up in its boot loader

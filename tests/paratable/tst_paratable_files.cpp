@@ -10,8 +10,15 @@
 #include <QtTest>
 
 #include "FakeParaDrive.h"
+#include "FileSizeLimit.h"
 #include "ModalDialogAnswerer.h"
 #include "ParaTableRows.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -66,6 +73,9 @@ private slots:
     void exportCancelled();
     void exportOpenFailure();
     void exportWriteFailure();
+    void failedExportKeepsWhatWasThere_data();
+    void failedExportKeepsWhatWasThere();
+    void exportToPipeWritesThroughIt();
     void dialogsWithoutWidgetParent();
     void import_data();
     void import();
@@ -181,6 +191,65 @@ void TestParaTableFiles::exportWriteFailure()
     w->table->exportPara_totxt_Slot();
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("打开文件失败")});
     QCOMPARE(answerer.last().title, QStringLiteral("错误"));
+}
+
+void TestParaTableFiles::failedExportKeepsWhatWasThere_data()
+{
+    QTest::addColumn<QByteArray>("before");   // the file's content, "<missing>" for none
+    QTest::newRow("replacing an 8 KiB file") << QByteArray(8192, 'p');
+    QTest::newRow("replacing a short file") << QByteArray("12,34");
+    QTest::newRow("a new file") << QByteArray("<missing>");
+}
+
+void TestParaTableFiles::failedExportKeepsWhatWasThere()
+{
+    QFETCH(QByteArray, before);
+    ModalDialogAnswerer answerer;
+    auto w = threeRows();
+    w->table->p_tableWidget->item(0, 1)->setText(QString(300, QLatin1Char('7')));
+    const QString file = path("para.txt");
+    if (before != "<missing>")
+        writeFile(file, before);
+    answerer.queueFileName(file);
+    {
+        // The disk fills up after 100 bytes of the 306-byte line.
+        FileSizeLimit limit(100);
+        if (!limit.isActive())
+            QSKIP("needs a per-process file size limit");
+        w->table->exportPara_totxt_Slot();
+    }
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("打开文件失败")});
+    QCOMPARE(answerer.last().title, QStringLiteral("错误"));
+    QCOMPARE(readAll(file), before);
+    // No half-written file is left beside it either.
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, before == "<missing>" ? QStringList() : QStringList{QStringLiteral("para.txt")});
+}
+
+void TestParaTableFiles::exportToPipeWritesThroughIt()
+{
+#ifdef Q_OS_UNIX
+    // A pipe chosen as the file is written, not replaced by a plain file.
+    const QString fifo = path("pipe");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    ModalDialogAnswerer answerer;
+    auto w = threeRows();
+    answerer.queueFileName(fifo);
+    w->table->exportPara_totxt_Slot();
+    char buffer[64] = {};
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("保存文件成功")});
+    QCOMPARE(QByteArray(buffer, int(qMax<ssize_t>(got, 0))), QByteArray("init,ro,1"));
+    const QFileInfo info(fifo);
+    QVERIFY(info.exists() && !info.isFile());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("pipe")});
+#else
+    QSKIP("needs named pipes");
+#endif
 }
 
 void TestParaTableFiles::dialogsWithoutWidgetParent()
