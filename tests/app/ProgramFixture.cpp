@@ -57,6 +57,14 @@ bool ProgramFixture::openLine(int baud)
     return openLine(pty.slavePath(), baud);
 }
 
+bool ProgramFixture::portOpen()
+{
+    CSerial_KestroRobots_protocol_RV* codec = window->codec;
+    bool open = false;
+    QMetaObject::invokeMethod(codec, [codec, &open] { open = codec->isConnected(); }, Qt::BlockingQueuedConnection);
+    return open;
+}
+
 bool ProgramFixture::waitUntilOperable(int timeoutMs)
 {
     CKestro_RV* drive = window->drive;

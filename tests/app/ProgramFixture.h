@@ -41,6 +41,9 @@ public:
     bool openLine(const QString& path, int baud);
     // The fixture's own line, at the simulated drive's rate by default.
     bool openLine(int baud = 115200);
+    // Whether the port's serial line is open, asked in the device thread once what was
+    // queued there before has run.
+    bool portOpen();
 
     // Waits until the drive object may be operated (its status replies arrive).
     bool waitUntilOperable(int timeoutMs = kWaitMs);
