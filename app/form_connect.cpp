@@ -146,10 +146,15 @@ form_connect::TryResult form_connect::tryLine(const QString& port, const SearchR
     return TryResult::NoAnswer;
 }
 
-void form_connect::hideEvent(QHideEvent* event)
+void form_connect::abandonSearch()
 {
     if (searching)
         abandoned = true;
+}
+
+void form_connect::hideEvent(QHideEvent* event)
+{
+    abandonSearch();
     QDialog::hideEvent(event);
 }
 

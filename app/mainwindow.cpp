@@ -297,6 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     closeState = CloseState::Closing;
     inputBlocker->start();
+    endRunningWork();
     liveChart->deleteShow();
     paraTable->deleteShow();
     if (refreshTimer) {
@@ -312,6 +313,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
     shutdownSleep(300);
     closeState = CloseState::Closed;
     event->accept();
+}
+
+void MainWindow::endRunningWork()
+{
+    for (form_connect* d : findChildren<form_connect*>())
+        d->abandonSearch();
+    for (form_connect_mult* d : findChildren<form_connect_mult*>())
+        d->abandonScan();
+    for (Firmware_update* d : findChildren<Firmware_update*>())
+        d->endTransfer();
 }
 
 MainWindow::~MainWindow()

@@ -184,6 +184,9 @@ private:
     void switchLanguage(int language, const QString& fileName);
     // Before the device list readdresses the drive object.
     void holdCommandsForThisDrive();
+    // First step of the close: searches, scans and firmware transfers end here, so that
+    // nothing reaches a line once the pacer has stopped.
+    void endRunningWork();
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
     // A command button's own path to the drive object, while the port is free of errors.

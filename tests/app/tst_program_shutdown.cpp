@@ -1,5 +1,6 @@
 // The stop sequence: close with a drive attached, a second close during it, user input
-// during it, destruction without a close, and the program's event-processing wait.
+// during it, a close in the middle of a search, a scan or a firmware transfer,
+// destruction without a close, and the program's event-processing wait.
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <atomic>
 
 #include "CKestro_RV.h"
+#include "CloseDuringWork.h"
 #include "ProgramFixture.h"
 #include "mainwindow.h"
 #include "mytimer.h"
@@ -62,6 +64,8 @@ struct EndOrder
 
 } // namespace
 
+Q_DECLARE_METATYPE(CloseDuringWork::Work)
+
 class TestProgramShutdown : public QObject
 {
     Q_OBJECT
@@ -69,6 +73,8 @@ private slots:
     void closeWithADriveAttached();
     void secondCloseReturnsAtOnce();
     void userInputDuringTheCloseIsDropped();
+    void closeDuringWork_data();
+    void closeDuringWork();
     void destroyWithoutClose();
     void sleep_data();
     void sleep();
@@ -197,6 +203,29 @@ void TestProgramShutdown::userInputDuringTheCloseIsDropped()
     postClick(button);
     f.settle(100);
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestProgramShutdown::closeDuringWork_data()
+{
+    QTest::addColumn<CloseDuringWork::Work>("work");
+    QTest::newRow("single search, every rate") << CloseDuringWork::Work::Search;
+    QTest::newRow("range scan 1-254") << CloseDuringWork::Work::Scan;
+    QTest::newRow("firmware transfer") << CloseDuringWork::Work::Firmware;
+}
+
+void TestProgramShutdown::closeDuringWork()
+{
+    QFETCH(CloseDuringWork::Work, work);
+    ProgramFixture f;
+    CloseDuringWork close(f);
+    const QString failure = close.run(work);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!f.window->isVisible());
+    // The work ends with the close: nothing more reaches either line.
+    f.settle(500);
+    QCOMPARE(close.requestsSinceClose(), 0);
+    QCOMPARE(close.blocksSinceClose(), 0);
+    QVERIFY2(close.workEndedMs < 1500, qPrintable(QString::number(close.workEndedMs)));
 }
 
 void TestProgramShutdown::destroyWithoutClose()
