@@ -622,36 +622,41 @@ void MainWindow::holdCommandsForThisDrive()
 
 // ---- parameter operation results ----
 
+void MainWindow::showResult(QWidget* parent, const QString& text)
+{
+    if (closeState != CloseState::Open)
+        return;
+    QMessageBox::information(parent, QStringLiteral("提示"), text);
+}
+
 void MainWindow::saveParaSuccessSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存成功！"));
+    showResult(this, QStringLiteral("参数保存成功！"));
 }
 
 void MainWindow::saveParaFailureSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存失败！"));
+    showResult(this, QStringLiteral("参数保存失败！"));
 }
 
 void MainWindow::writeParaSuccessSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"),
-                             QStringLiteral("参数写入成功，如需永久保存，请点击保存按钮"));
+    showResult(this, QStringLiteral("参数写入成功，如需永久保存，请点击保存按钮"));
 }
 
 void MainWindow::writeParaFailureSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"),
-                             QStringLiteral("参数写入失败，请检查参数范围并重新写入"));
+    showResult(this, QStringLiteral("参数写入失败，请检查参数范围并重新写入"));
 }
 
 void MainWindow::slot_save_result(short)
 {
-    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("参数保存成功."));
+    showResult(nullptr, QStringLiteral("参数保存成功."));
 }
 
 void MainWindow::para_empty_Slot()
 {
-    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("输入参数不能为空."));
+    showResult(nullptr, QStringLiteral("输入参数不能为空."));
 }
 
 // ---- calibration data files ----

@@ -187,6 +187,9 @@ private:
     // First step of the close: searches, scans and firmware transfers end here, so that
     // nothing reaches a line once the pacer has stopped.
     void endRunningWork();
+    // A parameter result's box; none once the close has begun (it owns the screen and
+    // swallows the input a box would wait for).
+    void showResult(QWidget* parent, const QString& text);
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
     // A command button's own path to the drive object, while the port is free of errors.
