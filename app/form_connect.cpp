@@ -101,6 +101,10 @@ void form_connect::search()
     const bool automaticPorts = portCombo->currentIndex() == 0;
     const QStringList ports = automaticPorts ? availablePortNames() : QStringList{portCombo->currentText()};
     const QVector<SearchRate> rates = chosenRates();
+    // Whatever drive answers must not receive the pattern or the motion command meant
+    // for the drive in use.
+    if (!ports.isEmpty())
+        owner()->stopMotionCommands();
     for (const QString& port : ports) {
         for (const SearchRate& rate : rates) {
             const TryResult result = tryLine(port, rate);

@@ -101,6 +101,9 @@ void form_connect_mult::scan()
     w->listview_clear();
 
     DeviceSearchScope scope(w->searchesRunning);
+    // The drives found must not receive the pattern or the motion command meant for the
+    // drive in use.
+    w->stopMotionCommands();
     w->codec->connecting = 1;
     emit Connect_Ini_Signal(portCombo->currentText() + QLatin1Char(',') + QString::number(rate->baudRate));
     if (!ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); }) || abandoned)

@@ -609,14 +609,18 @@ void MainWindow::listview_showClick(QModelIndex index)
     currentRow = row;
 }
 
-void MainWindow::holdCommandsForThisDrive()
+void MainWindow::stopMotionCommands()
 {
-    // Set-points meant for the drive in use must not reach the newly chosen one: stop the
-    // pattern, empty the one-shot slot, let a tick in progress end and the commands
-    // already queued for the drive object go out before it is readdressed.
     move_Stop();
     pacer->emptyOneShot();
     QMetaObject::invokeMethod(pacer, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void MainWindow::holdCommandsForThisDrive()
+{
+    // Set-points meant for the drive in use must not reach the newly chosen one; the
+    // commands already queued for the drive object go out before it is readdressed.
+    stopMotionCommands();
     QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
 }
 

@@ -118,6 +118,11 @@ public:
     void fontAutoResize(QWidget* w, int size);
     void ignoreAllChildren(QObject* obj);
 
+    // Before another drive may take over the drive object (a new search): stops the
+    // pattern and empties the one-shot slot, and lets a tick under way end, so that no
+    // set-point or motion command meant for the drive in use follows.
+    void stopMotionCommands();
+
 signals:
     void operateRegister_Signal(int type, int add, int num);
     void ControlDrv_V0_Signal(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val);
