@@ -65,6 +65,24 @@ bool ProgramFixture::portOpen()
     return open;
 }
 
+QString ProgramFixture::connectionLeftBehind()
+{
+    if (portOpen())
+        return QStringLiteral("the line is open");
+    if (window->codec->connected)
+        return QStringLiteral("the port counts as connected");
+    if (statusRoundTrip(1000))
+        return QStringLiteral("the drive answers");
+    stopStatusLoop();
+    fullRefresh();
+    const QString link = window->statusLink->text();
+    if (link == QCoreApplication::translate("MainWindow", "连接OK"))
+        return QStringLiteral("the link reads ") + link;
+    if (!window->statusPort->text().isEmpty())
+        return QStringLiteral("the port text reads ") + window->statusPort->text();
+    return QString();
+}
+
 bool ProgramFixture::waitUntilOperable(int timeoutMs)
 {
     CKestro_RV* drive = window->drive;
