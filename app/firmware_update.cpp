@@ -3,6 +3,7 @@
 #include "ui_firmware_update.h"
 
 #include "EventProcessingWait.h"
+#include "SerialDeviceGone.h"
 #include "SignatureConnection.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,7 @@ Firmware_update::Firmware_update(QWidget* parent)
         ui->comboBox_com->setCurrentIndex(0);
 
     SignatureConnection::connect(serial, SIGNAL(readyRead()), this, SLOT(ParseData_Slot()));
+    connect(serial, &QSerialPort::errorOccurred, this, &Firmware_update::onPortError);
 }
 
 Firmware_update::~Firmware_update()
@@ -275,9 +277,31 @@ void Firmware_update::timerTransDate()
     setStatus(QStringLiteral("正在发送数据....总共%1，已发送%2...").arg(transferImage.size()).arg(sentBytes));
 }
 
-void Firmware_update::closeEvent(QCloseEvent* event)
+void Firmware_update::endTransfer()
 {
     resetTransfer();
-    serial->close();
+    if (serial->isOpen())
+        serial->close();
+}
+
+void Firmware_update::done(int result)
+{
+    endTransfer();
+    QDialog::done(result);
+}
+
+void Firmware_update::closeEvent(QCloseEvent* event)
+{
+    endTransfer();
     event->accept();
+}
+
+void Firmware_update::onPortError(QSerialPort::SerialPortError error)
+{
+    // Left open, the port would report the same error on every notification, and no
+    // byte is read while it does.
+    if (!serialDeviceGone(*serial, error))
+        return;
+    endTransfer();
+    setStatus(QStringLiteral("串口已断开，传输已停止"));
 }

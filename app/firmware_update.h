@@ -5,12 +5,12 @@
 // loader accepted the one before.
 
 #include <QDialog>
+#include <QSerialPort>
 #include <QString>
 
 #include "FirmwareImage.h"
 
 class QCloseEvent;
-class QSerialPort;
 class QTimer;
 
 namespace Ui {
@@ -31,6 +31,13 @@ public:
     // Pause between the start reply and block 0.
     static constexpr int kStartPauseMs = 500;
 
+    // Closes the port and ends the transfer: nothing more goes to the boot loader.
+    // Every way the dialog goes away does this, and so does the main window's close.
+    void endTransfer();
+
+    // Accept, reject and Esc end here.
+    void done(int result) override;
+
 private slots:
     void on_Button_openCom_clicked();
     void on_Button_OpenFile_clicked();
@@ -41,6 +48,8 @@ private slots:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The device is gone (the adapter pulled out): the transfer stops with the port.
+    void onPortError(QSerialPort::SerialPortError error);
     void dropImage();
     // Drops the image of the choice refused for `reason` and says so, in the status and
     // in a box of `boxText`.

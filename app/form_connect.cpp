@@ -101,6 +101,10 @@ void form_connect::search()
     const bool automaticPorts = portCombo->currentIndex() == 0;
     const QStringList ports = automaticPorts ? availablePortNames() : QStringList{portCombo->currentText()};
     const QVector<SearchRate> rates = chosenRates();
+    // Whatever drive answers must not receive the pattern or the motion command meant
+    // for the drive in use.
+    if (!ports.isEmpty())
+        owner()->stopMotionCommands();
     for (const QString& port : ports) {
         for (const SearchRate& rate : rates) {
             const TryResult result = tryLine(port, rate);
@@ -146,10 +150,15 @@ form_connect::TryResult form_connect::tryLine(const QString& port, const SearchR
     return TryResult::NoAnswer;
 }
 
-void form_connect::hideEvent(QHideEvent* event)
+void form_connect::abandonSearch()
 {
     if (searching)
         abandoned = true;
+}
+
+void form_connect::hideEvent(QHideEvent* event)
+{
+    abandonSearch();
     QDialog::hideEvent(event);
 }
 

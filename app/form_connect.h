@@ -36,6 +36,8 @@ public:
     Ui::form_connect* ui = nullptr;
 
     void Sleep(int ms);
+    // Ends a running search after its current step: no further try, nothing more sent.
+    void abandonSearch();
     void doAutoResize();
     void ignoreAllChiledren(QObject* obj);
     void fontAutoResize(QWidget* w, int size);

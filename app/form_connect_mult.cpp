@@ -70,7 +70,21 @@ void form_connect_mult::Sleep(int ms)
     EventProcessingWait::waitFor(ms);
 }
 
+void form_connect_mult::abandonScan()
+{
+    if (scanning)
+        abandoned = true;
+}
+
 void form_connect_mult::on_Button_search_clicked()
+{
+    scanning = true;
+    abandoned = false;
+    scan();
+    scanning = false;
+}
+
+void form_connect_mult::scan()
 {
     MainWindow* w = owner();
     const SearchRate* rate = SearchRates::rangeScanRate(baudCombo->currentIndex());
@@ -87,9 +101,12 @@ void form_connect_mult::on_Button_search_clicked()
     w->listview_clear();
 
     DeviceSearchScope scope(w->searchesRunning);
+    // The drives found must not receive the pattern or the motion command meant for the
+    // drive in use.
+    w->stopMotionCommands();
     w->codec->connecting = 1;
     emit Connect_Ini_Signal(portCombo->currentText() + QLatin1Char(',') + QString::number(rate->baudRate));
-    if (!ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); }))
+    if (!ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); }) || abandoned)
         return;
 
     progress = new QProgressDialog(this);
@@ -101,11 +118,14 @@ void form_connect_mult::on_Button_search_clicked()
         // A cancel clicked while the last probe held the window still is seen here,
         // before the next ID.
         QCoreApplication::processEvents();
-        if (progress->wasCanceled())
+        if (progress->wasCanceled() || abandoned)
             break;
         w->drive->deviceId = static_cast<qint16>(id);
         progress->setLabelText(QStringLiteral("Searching ID=%1 ...").arg(id));
         progress->setValue(range->progressValue(id));
+        // Setting the value runs events: the window may have begun to close meanwhile.
+        if (abandoned)
+            break;
         bool ok = false;
         emit test_comm(kProbeMs, &ok);
         if (ok) {
@@ -116,6 +136,9 @@ void form_connect_mult::on_Button_search_clicked()
 
     delete progress;
     progress = nullptr;
+    // After the close's stop of the pacer nothing may start it again.
+    if (abandoned)
+        return;
     emit start_timer_Singal();
     close();
 }

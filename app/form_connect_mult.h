@@ -25,6 +25,8 @@ public:
     Ui_form_connect_mult* ui = nullptr;
 
     void Sleep(int ms);
+    // Ends a running scan before its next ID; the pacer is then left as it is.
+    void abandonScan();
 
 signals:
     void Connect_Ini_Signal(const QString& info);
@@ -38,4 +40,9 @@ private slots:
 
 private:
     MainWindow* owner() const;
+    void scan();
+
+    // The window's close abandons a running scan.
+    bool scanning = false;
+    bool abandoned = false;
 };

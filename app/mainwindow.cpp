@@ -297,6 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     closeState = CloseState::Closing;
     inputBlocker->start();
+    endRunningWork();
     liveChart->deleteShow();
     paraTable->deleteShow();
     if (refreshTimer) {
@@ -312,6 +313,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
     shutdownSleep(300);
     closeState = CloseState::Closed;
     event->accept();
+}
+
+void MainWindow::endRunningWork()
+{
+    for (form_connect* d : findChildren<form_connect*>())
+        d->abandonSearch();
+    for (form_connect_mult* d : findChildren<form_connect_mult*>())
+        d->abandonScan();
+    for (Firmware_update* d : findChildren<Firmware_update*>())
+        d->endTransfer();
 }
 
 MainWindow::~MainWindow()
@@ -600,49 +611,58 @@ void MainWindow::listview_showClick(QModelIndex index)
     currentRow = row;
 }
 
-void MainWindow::holdCommandsForThisDrive()
+void MainWindow::stopMotionCommands()
 {
-    // Set-points meant for the drive in use must not reach the newly chosen one: stop the
-    // pattern, empty the one-shot slot, let a tick in progress end and the commands
-    // already queued for the drive object go out before it is readdressed.
     move_Stop();
     pacer->emptyOneShot();
     QMetaObject::invokeMethod(pacer, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void MainWindow::holdCommandsForThisDrive()
+{
+    // Set-points meant for the drive in use must not reach the newly chosen one; the
+    // commands already queued for the drive object go out before it is readdressed.
+    stopMotionCommands();
     QMetaObject::invokeMethod(drive, [] {}, Qt::BlockingQueuedConnection);
 }
 
 // ---- parameter operation results ----
 
+void MainWindow::showResult(QWidget* parent, const QString& text)
+{
+    if (closeState != CloseState::Open)
+        return;
+    QMessageBox::information(parent, QStringLiteral("提示"), text);
+}
+
 void MainWindow::saveParaSuccessSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存成功！"));
+    showResult(this, QStringLiteral("参数保存成功！"));
 }
 
 void MainWindow::saveParaFailureSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("参数保存失败！"));
+    showResult(this, QStringLiteral("参数保存失败！"));
 }
 
 void MainWindow::writeParaSuccessSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"),
-                             QStringLiteral("参数写入成功，如需永久保存，请点击保存按钮"));
+    showResult(this, QStringLiteral("参数写入成功，如需永久保存，请点击保存按钮"));
 }
 
 void MainWindow::writeParaFailureSlot()
 {
-    QMessageBox::information(this, QStringLiteral("提示"),
-                             QStringLiteral("参数写入失败，请检查参数范围并重新写入"));
+    showResult(this, QStringLiteral("参数写入失败，请检查参数范围并重新写入"));
 }
 
 void MainWindow::slot_save_result(short)
 {
-    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("参数保存成功."));
+    showResult(nullptr, QStringLiteral("参数保存成功."));
 }
 
 void MainWindow::para_empty_Slot()
 {
-    QMessageBox::information(nullptr, QStringLiteral("提示"), QStringLiteral("输入参数不能为空."));
+    showResult(nullptr, QStringLiteral("输入参数不能为空."));
 }
 
 // ---- calibration data files ----

@@ -118,6 +118,11 @@ public:
     void fontAutoResize(QWidget* w, int size);
     void ignoreAllChildren(QObject* obj);
 
+    // Before another drive may take over the drive object (a new search): stops the
+    // pattern and empties the one-shot slot, and lets a tick under way end, so that no
+    // set-point or motion command meant for the drive in use follows.
+    void stopMotionCommands();
+
 signals:
     void operateRegister_Signal(int type, int add, int num);
     void ControlDrv_V0_Signal(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val);
@@ -184,6 +189,12 @@ private:
     void switchLanguage(int language, const QString& fileName);
     // Before the device list readdresses the drive object.
     void holdCommandsForThisDrive();
+    // First step of the close: searches, scans and firmware transfers end here, so that
+    // nothing reaches a line once the pacer has stopped.
+    void endRunningWork();
+    // A parameter result's box; none once the close has begun (it owns the screen and
+    // swallows the input a box would wait for).
+    void showResult(QWidget* parent, const QString& text);
     // The shutdown's waits: events go on, user input does not.
     void shutdownSleep(int ms);
     // A command button's own path to the drive object, while the port is free of errors.

@@ -30,6 +30,17 @@ if(TARGET kst_test_support)
   target_include_directories(bench_pacer_ticks PRIVATE ${CMAKE_SOURCE_DIR}/tests/app
                              ${CMAKE_CURRENT_LIST_DIR}/support)
 
+  # A line that hangs up, and a close during a search, a scan or a firmware transfer.
+  kst_add_bench(bench_line_loss
+    LIBS rv520_app kst_test_support Qt5::Test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_line_loss.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
+            ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.h
+            ${CMAKE_SOURCE_DIR}/tests/app/ProgramFixture.cpp
+            ${CMAKE_SOURCE_DIR}/tests/app/CloseDuringWork.h
+            ${CMAKE_SOURCE_DIR}/tests/app/CloseDuringWork.cpp)
+  target_include_directories(bench_line_loss PRIVATE ${CMAKE_SOURCE_DIR}/tests/app)
+
   # Connecting through the search dialog and starting a sine pattern, for the two below.
   set(kst_program_session_sources
     ${CMAKE_CURRENT_LIST_DIR}/support/StartSinePattern.h

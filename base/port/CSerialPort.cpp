@@ -1,5 +1,7 @@
 #include "CSerialPort.h"
 
+#include "SerialDeviceGone.h"
+
 #include <QMutexLocker>
 #include <QStringList>
 
@@ -39,6 +41,7 @@ void CSerialPort::Connect(const QString& para)
             serialPort->close();
     } else {
         serialPort = new QSerialPort(this);
+        connect(serialPort, &QSerialPort::errorOccurred, this, &CSerialPort::handleError);
     }
     connected = false;
     resetReceiver();
@@ -94,7 +97,14 @@ QString CSerialPort::GetPortComName()
 
 void CSerialPort::handleError(QSerialPort::SerialPortError error)
 {
-    Q_UNUSED(error);
+    // Left open on a device that is gone, the port would retry its writes as fast as the
+    // line refuses them. Other errors leave the line as it is, and so does an error of a
+    // failed open.
+    if (!serialPort || !serialDeviceGone(*serialPort, error))
+        return;
+    serialPort->close();
+    connected = false;
+    lastSerialError = static_cast<int>(QSerialPort::ResourceError);
 }
 
 void CSerialPort::resetReceiver()

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,14 +58,6 @@ double residentMiB()
 #else
     return 0;
 #endif
-}
-
-// The CPU time of the thread an object lives in, read there.
-double threadCpuSecondsOf(QObject* inThread)
-{
-    double s = 0;
-    QMetaObject::invokeMethod(inThread, [&s] { s = CpuTime::threadSeconds(); }, Qt::BlockingQueuedConnection);
-    return s;
 }
 
 struct CpuMark
@@ -128,8 +119,8 @@ void BM_ProgramSoak(benchmark::State& state)
             CpuMark m;
             m.process = CpuTime::processSeconds();
             m.gui = CpuTime::threadSeconds();
-            m.device = threadCpuSecondsOf(f.window->drive);
-            m.pacer = threadCpuSecondsOf(f.window->pacer);
+            m.device = CpuTime::threadSecondsOf(f.window->drive);
+            m.pacer = CpuTime::threadSecondsOf(f.window->pacer);
             m.simulated = simulatedCpu;
             return m;
         };

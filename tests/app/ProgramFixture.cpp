@@ -57,6 +57,32 @@ bool ProgramFixture::openLine(int baud)
     return openLine(pty.slavePath(), baud);
 }
 
+bool ProgramFixture::portOpen()
+{
+    CSerial_KestroRobots_protocol_RV* codec = window->codec;
+    bool open = false;
+    QMetaObject::invokeMethod(codec, [codec, &open] { open = codec->isConnected(); }, Qt::BlockingQueuedConnection);
+    return open;
+}
+
+QString ProgramFixture::connectionLeftBehind()
+{
+    if (portOpen())
+        return QStringLiteral("the line is open");
+    if (window->codec->connected)
+        return QStringLiteral("the port counts as connected");
+    if (statusRoundTrip(1000))
+        return QStringLiteral("the drive answers");
+    stopStatusLoop();
+    fullRefresh();
+    const QString link = window->statusLink->text();
+    if (link == QCoreApplication::translate("MainWindow", "连接OK"))
+        return QStringLiteral("the link reads ") + link;
+    if (!window->statusPort->text().isEmpty())
+        return QStringLiteral("the port text reads ") + window->statusPort->text();
+    return QString();
+}
+
 bool ProgramFixture::waitUntilOperable(int timeoutMs)
 {
     CKestro_RV* drive = window->drive;

@@ -41,6 +41,13 @@ public:
     bool openLine(const QString& path, int baud);
     // The fixture's own line, at the simulated drive's rate by default.
     bool openLine(int baud = 115200);
+    // Whether the port's serial line is open, asked in the device thread once what was
+    // queued there before has run.
+    bool portOpen();
+    // What still shows a connection after a search gave up on its Connect, empty when
+    // nothing does: an open line, a drive that answers, the link or the port text of a
+    // full refresh. Stops the status loop (stopStatusLoop) to run that refresh.
+    QString connectionLeftBehind();
 
     // Waits until the drive object may be operated (its status replies arrive).
     bool waitUntilOperable(int timeoutMs = kWaitMs);

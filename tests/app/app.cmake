@@ -5,3 +5,6 @@ foreach(suite tst_program_startup tst_program_form tst_program_resize tst_progra
               tst_signature_connection)
   kst_add_program_test(${suite} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${suite}.cpp)
 endforeach()
+# The shutdown suite closes the window in the middle of a search, a scan or a transfer.
+target_sources(tst_program_shutdown PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CloseDuringWork.h ${CMAKE_CURRENT_LIST_DIR}/CloseDuringWork.cpp)

@@ -1,5 +1,6 @@
 // The search dialogs' wait for the device thread's Connect: an open that succeeds, one
-// that fails, and a Connect that does not run within the limit.
+// that fails, and a Connect that does not run within the limit and whose late open is
+// undone.
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -89,9 +90,16 @@ void TestConnectWait::stuckConnectGivesUpAtTheLimit()
     QVERIFY(!opened);
     QVERIFY2(waited >= 300 && waited < 1400, qPrintable(QString::number(waited)));
     QVERIFY(steps >= 2);
-    // The late Connect still clears the flag and opens the port.
+    // The late Connect still clears the flag, but its open is undone: the line, which
+    // it did open, ends closed and no search is left holding it.
     QTRY_COMPARE_WITH_TIMEOUT(codec->connecting.load(), 0, 5000);
-    QVERIFY(codec->connected);
+    bool open = true;
+    CSerial_KestroRobots_protocol_RV* c = codec;
+    QMetaObject::invokeMethod(codec, [c, &open] { open = c->isConnected(); }, Qt::BlockingQueuedConnection);
+    QVERIFY(!open);
+    QVERIFY(!codec->connected);
+    // Closing hands the line its settings back.
+    QVERIFY(pty->waitForBaudRate(PtyPair::kInitialBaud, 2000));
 }
 
 QTEST_GUILESS_MAIN(TestConnectWait)

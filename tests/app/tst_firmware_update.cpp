@@ -1,6 +1,7 @@
 // The firmware download dialog against the simulated boot loader on a pseudo-terminal:
 // the form, choosing the image, whole transfers, the receive parser, refusals, restarts,
-// the pause after the start reply, and what happens outside a transfer.
+// the pause after the start reply, what happens outside a transfer, every way the
+// dialog goes away, and a line that hangs up.
 
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CpuTime.h"
 #include "FirmwareHexView.h"
 #include "FirmwareImage.h"
 #include "ModalDialogAnswerer.h"
@@ -66,6 +68,10 @@ void replyRows()
 }
 
 const QString kComplete = QStringLiteral("数据已全部发送完成");
+const QString kLineGone = QStringLiteral("串口已断开，传输已停止");
+
+// The ways the dialog goes away.
+enum class WayOut { Close, Escape, Reject, Accept, Done };
 const QString kChooseFirst = QStringLiteral("未选择文件，请先选择固件文件");
 
 QString refused(const QString& reason)
@@ -80,6 +86,8 @@ QImage shot(QWidget* w)
 }
 
 }
+
+Q_DECLARE_METATYPE(WayOut)
 
 class TestFirmwareUpdate : public QObject
 {
@@ -96,6 +104,10 @@ private slots:
     void openingSetsTheLine();
     void portInUseFailsSilently();
     void closingClosesThePort();
+    void everyWayOutEndsTheTransfer_data();
+    void everyWayOutEndsTheTransfer();
+    void hangUpClosesThePort_data();
+    void hangUpClosesThePort();
 
     void successiveViewsFollowEachOther();
     void refusedChoiceDropsTheImage_data();
@@ -382,6 +394,86 @@ void TestFirmwareUpdate::closingClosesThePort()
     QTest::qWait(Firmware_update::kStartPauseMs + 300);
     QCOMPARE(messages.count(), 0);
     QCOMPARE(m_loader->count(Kind::Block), 0);
+}
+
+void TestFirmwareUpdate::everyWayOutEndsTheTransfer_data()
+{
+    QTest::addColumn<WayOut>("way");
+    QTest::newRow("close") << WayOut::Close;
+    QTest::newRow("Esc") << WayOut::Escape;
+    QTest::newRow("reject") << WayOut::Reject;
+    QTest::newRow("accept") << WayOut::Accept;
+    QTest::newRow("done") << WayOut::Done;
+}
+
+void TestFirmwareUpdate::everyWayOutEndsTheTransfer()
+{
+    QFETCH(WayOut, way);
+    const QByteArray image = pattern(5000);
+    dialog()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog()));
+    startManualTransfer(image);
+    switch (way) {
+    case WayOut::Close:
+        QVERIFY(dialog()->close());
+        break;
+    case WayOut::Escape:
+        QTest::keyClick(dialog(), Qt::Key_Escape);
+        break;
+    case WayOut::Reject:
+        dialog()->reject();
+        break;
+    case WayOut::Accept:
+        dialog()->accept();
+        break;
+    case WayOut::Done:
+        dialog()->done(7);
+        break;
+    }
+    QVERIFY(!dialog()->isVisible());
+    QVERIFY(!port()->isOpen());
+    QVERIFY(m_line->waitForBaudRate(PtyPair::kInitialBaud, 2000));
+
+    // Block 0 is accepted, and later a boot loader starts anew: the dialog that went away
+    // sends neither the next block nor its image.
+    const int before = m_loader->received().size();
+    QVERIFY(m_loader->answerHeldBlock());
+    QVERIFY(quiet(before));
+    m_loader->setManual(false);
+    m_loader->sendStartRequest();
+    QVERIFY(quiet(before));
+    QCOMPARE(m_loader->count(Kind::Block), 1);
+}
+
+void TestFirmwareUpdate::hangUpClosesThePort_data()
+{
+    QTest::addColumn<bool>("transferring");
+    QTest::newRow("during a transfer") << true;
+    QTest::newRow("before a transfer") << false;
+}
+
+void TestFirmwareUpdate::hangUpClosesThePort()
+{
+    QFETCH(bool, transferring);
+    dialog()->show();
+    if (transferring) {
+        startManualTransfer(pattern(5000));
+    } else {
+        openLine();
+        choose(file(QStringLiteral("image.bin"), pattern(5000)));
+    }
+    // The adapter is pulled out.
+    m_loader.reset();
+    m_line->hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!port()->isOpen(), 5000);
+    QCOMPARE(status(), kLineGone);
+
+    // The GUI thread, which the dialog's port lives in, stays near idle.
+    const double before = CpuTime::threadSeconds();
+    QTest::qWait(3000);
+    const double cpuMs = (CpuTime::threadSeconds() - before) * 1000.0;
+    QVERIFY2(cpuMs < 300, qPrintable(QStringLiteral("%1 ms of CPU in 3 s").arg(cpuMs)));
+    QCOMPARE(status(), kLineGone);
 }
 
 // --- choosing the image ------------------------------------------------------------------

@@ -222,8 +222,11 @@ void TestFormConnect::connectThatNeverReturnsGivesUp()
     QCOMPARE(rig.probes.size(), 0);
     QCOMPARE(rig.w->deviceModel->rowCount(), 0);
     QVERIFY(rig.stillOpen());
-    // The late Connect has run meanwhile; the next search finds the drive.
+    // The late Connect has run meanwhile and its open was undone: no line is left open
+    // behind the search, so the drive cannot answer and no connection shows.
     QCOMPARE(rig.w->codec->connecting.load(), 0);
+    QCOMPARE(rig.f.connectionLeftBehind(), QString());
+    // The next search finds the drive.
     rig.search();
     QCOMPARE(rig.entries(), QStringList{"ID-1"});
 }

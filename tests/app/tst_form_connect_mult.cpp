@@ -253,8 +253,8 @@ void TestFormConnectMult::connectThatNeverReturnsGivesUp()
     QVERIFY(!rig.watch.created);
     QCOMPARE(rig.w->deviceModel->rowCount(), 0);
     QVERIFY(rig.dialog->isVisible());
-    // The late Connect has run meanwhile and opened the line; nothing was probed.
-    QVERIFY(rig.w->codec->connected);
+    // The late Connect has run meanwhile and its open was undone; nothing was probed.
+    QCOMPARE(rig.f.connectionLeftBehind(), QString());
     QCOMPARE(rig.probed(), QList<int>());
 }
 

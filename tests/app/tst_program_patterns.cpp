@@ -1,12 +1,15 @@
 // Motion patterns run by the program against the simulated drive on the pty: the
 // table's row read by the start, the set-points on the wire and the rod following them,
-// and a blocking parameter read while a pattern runs.
+// a blocking parameter read while a pattern runs, and a new search, which leaves the
+// drive it finds alone.
 
 #include <QtTest>
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableWidget>
 
 #include <memory>
@@ -15,8 +18,18 @@
 #include "CParaTable_Kst.h"
 #include "MotionTableRow.h"
 #include "ProgramFixture.h"
+#include "form_connect.h"
+#include "form_connect_mult.h"
 #include "mainwindow.h"
 #include "mytimer.h"
+
+namespace {
+enum class Search { Single, Range };
+// What waits for the drive in use when the search begins.
+enum class Pending { RunningPattern, MotionCommand };
+}
+Q_DECLARE_METATYPE(Search)
+Q_DECLARE_METATYPE(Pending)
 
 class TestProgramPatterns : public QObject
 {
@@ -33,6 +46,8 @@ private slots:
     void unreadablePeriodRestsAndPolls_data();
     void unreadablePeriodRestsAndPolls();
     void parameterReadWhileAPatternRuns();
+    void newSearchLeavesTheFoundDriveAlone_data();
+    void newSearchLeavesTheFoundDriveAlone();
 
 private:
     void fill(const MotionPattern::TableRow& row);
@@ -277,6 +292,77 @@ void TestProgramPatterns::parameterReadWhileAPatternRuns()
     // ... and the pattern goes on afterwards.
     f->sim->clearLog();
     QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+}
+
+void TestProgramPatterns::newSearchLeavesTheFoundDriveAlone_data()
+{
+    QTest::addColumn<Search>("search");
+    QTest::addColumn<Pending>("pending");
+    QTest::newRow("single search, sine running") << Search::Single << Pending::RunningPattern;
+    QTest::newRow("single search, slider moved while the line was dead")
+        << Search::Single << Pending::MotionCommand;
+    QTest::newRow("range scan, sine running") << Search::Range << Pending::RunningPattern;
+    QTest::newRow("range scan, slider moved while the line was dead") << Search::Range << Pending::MotionCommand;
+}
+
+void TestProgramPatterns::newSearchLeavesTheFoundDriveAlone()
+{
+    QFETCH(Search, search);
+    QFETCH(Pending, pending);
+    MainWindow* w = f->window;
+    openLine();
+    if (pending == Pending::RunningPattern) {
+        fill(tableRow(2, "2000", "0", "100", "1000", "200"));
+        w->startButton->click();
+        QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+    } else {
+        // The line goes dead; a slider move then waits in the one-shot slot.
+        f->sim->setMuted(true);
+        QVERIFY(f->waitUntil([w] { return !w->drive->isAllowedToOperate(); }));
+        f->widget<QSlider>(QStringLiteral("Slider_Pos"))->setValue(2000);
+        QCOMPARE(w->pacer->oneShot().cmd, int(CKestro_RV::CMD_POS));
+    }
+
+    // Another drive, on another line, is found.
+    PtyPair otherLine;
+    QVERIFY(otherLine.isValid());
+    SimulatedDriveLine other(otherLine, 2);
+    const int startPosition = other.position();
+    QPushButton* button = nullptr;
+    if (search == Search::Single) {
+        auto* dialog = new form_connect(w);
+        dialog->portCombo->addItem(otherLine.slavePath());
+        dialog->portCombo->setCurrentIndex(dialog->portCombo->count() - 1);
+        dialog->baudCombo->setCurrentIndex(dialog->baudCombo->findText(QStringLiteral("115200")));
+        dialog->show();
+        button = dialog->findChild<QPushButton*>(QStringLiteral("Button_search"));
+    } else {
+        auto* dialog = new form_connect_mult(w);
+        dialog->portCombo->addItem(otherLine.slavePath());
+        dialog->portCombo->setCurrentIndex(dialog->portCombo->count() - 1);
+        dialog->baudCombo->setCurrentIndex(2); // 115200
+        dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_ID"))->setText(QStringLiteral("2-2"));
+        dialog->show();
+        button = dialog->findChild<QPushButton*>(QStringLiteral("Button_search"));
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(int(w->drive->deviceId), 2);
+
+    // Once the pacer polls the new drive as a drive in use, it has heard no command to move.
+    const auto statusRequests = [&other] {
+        int n = 0;
+        for (const SimulatedRequest& r : other.requests())
+            n += ProgramFixture::controlOpcode(r) == CKestro_RV::OP_STATUS ? 1 : 0;
+        return n;
+    };
+    QVERIFY(f->waitUntil([&] { return statusRequests() >= 40; }));
+    for (const SimulatedRequest& r : other.requests())
+        QVERIFY2(r.cmd != CKestro_RV::FRAME_CMD_SERVO && r.cmd != CKestro_RV::FRAME_CMD_POS,
+                 qPrintable(QStringLiteral("command 0x%1 with %2").arg(r.cmd, 0, 16).arg(ProgramFixture::wordOf(r))));
+    QCOMPARE(other.position(), startPosition);
+    QCOMPARE(int(w->patternRunning), 0);
+    QCOMPARE(w->pacer->oneShot().cmd, int(PacerCore::kEmptySlot));
 }
 
 QTEST_MAIN(TestProgramPatterns)

@@ -1,5 +1,7 @@
 // The stop sequence: close with a drive attached, a second close during it, user input
-// during it, destruction without a close, and the program's event-processing wait.
+// during it, a save answer arriving during it, a close in the middle of a search, a
+// scan or a firmware transfer, destruction without a close, and the program's
+// event-processing wait.
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -8,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -15,9 +18,14 @@
 #include <atomic>
 
 #include "CKestro_RV.h"
+#include "CParaTable_Kst.h"
+#include "CalibrationFile.h"
+#include "CloseDuringWork.h"
 #include "ProgramFixture.h"
+#include "TestFiles.h"
 #include "mainwindow.h"
 #include "mytimer.h"
+#include "testfun.h"
 
 namespace {
 
@@ -60,7 +68,13 @@ struct EndOrder
     std::atomic<int> pacer{0};
 };
 
+// What asked the drive to save its parameters just before the close.
+enum class Save { Table, CalibrationImport, CommandTest };
+
 } // namespace
+
+Q_DECLARE_METATYPE(CloseDuringWork::Work)
+Q_DECLARE_METATYPE(Save)
 
 class TestProgramShutdown : public QObject
 {
@@ -69,6 +83,10 @@ private slots:
     void closeWithADriveAttached();
     void secondCloseReturnsAtOnce();
     void userInputDuringTheCloseIsDropped();
+    void saveAnswerDuringTheCloseOpensNoBox_data();
+    void saveAnswerDuringTheCloseOpensNoBox();
+    void closeDuringWork_data();
+    void closeDuringWork();
     void destroyWithoutClose();
     void sleep_data();
     void sleep();
@@ -197,6 +215,88 @@ void TestProgramShutdown::userInputDuringTheCloseIsDropped()
     postClick(button);
     f.settle(100);
     QCOMPARE(clicks.count(), 0);
+}
+
+void TestProgramShutdown::saveAnswerDuringTheCloseOpensNoBox_data()
+{
+    QTest::addColumn<Save>("save");
+    QTest::newRow("table 保存") << Save::Table;
+    QTest::newRow("calibration import") << Save::CalibrationImport;
+    QTest::newRow("command test's save step") << Save::CommandTest;
+}
+
+void TestProgramShutdown::saveAnswerDuringTheCloseOpensNoBox()
+{
+    QFETCH(Save, save);
+    ProgramFixture f;
+    MainWindow* w = f.window;
+    QVERIFY(f.openLine());
+    QVERIFY(f.waitUntilOperable());
+    // The drive takes its time to store the parameters: its answer comes in the close.
+    const auto isSave = [](const SimulatedRequest& r) { return ProgramFixture::controlOpcode(r) == CKestro_RV::OP_SAVE; };
+    f.sim->setSlowReplies(isSave, 300);
+    std::atomic<int> answers{0};
+    QObject::connect(w->drive, &CKestro_RV::saveParaSuccessSignal, w->drive, [&] { ++answers; },
+                     Qt::DirectConnection);
+    QTemporaryDir dir;
+    switch (save) {
+    case Save::Table:
+        // The table's button holds the window still while the request goes out.
+        w->paraTable->pushButton_save->click();
+        break;
+    case Save::CalibrationImport: {
+        const QString path = dir.filePath(QStringLiteral("calibration.txt"));
+        QVERIFY(TestFiles::write(path, CalibrationFile::build(CalibrationFile::Image{})));
+        f.answerer.queueFileName(path);
+        f.widget<QPushButton>(QStringLiteral("pushButton_loadClibData"))->click();
+        break;
+    }
+    case Save::CommandTest: {
+        auto* test = new testFun(w);
+        test->show();
+        test->findChild<QPushButton*>(QStringLiteral("btn_start"))->click();
+        QVERIFY(f.waitForRequest(isSave));
+        break;
+    }
+    }
+    QVERIFY(f.waitForRequest(isSave));
+    QCOMPARE(answers.load(), 0);
+    const int boxes = f.answerer.messageBoxCount();
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(w->close());
+    const qint64 took = clock.elapsed();
+    f.closeWindow();
+    QVERIFY(answers.load() > 0);
+    // The close owns the screen: the answer shows no box, and the close waits for no one.
+    QCOMPARE(f.answerer.messageBoxCount(), boxes);
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    f.destroyWindow();
+    QCOMPARE(f.answerer.messageBoxCount(), boxes);
+}
+
+void TestProgramShutdown::closeDuringWork_data()
+{
+    QTest::addColumn<CloseDuringWork::Work>("work");
+    QTest::newRow("single search, every rate") << CloseDuringWork::Work::Search;
+    QTest::newRow("range scan 1-254") << CloseDuringWork::Work::Scan;
+    QTest::newRow("firmware transfer") << CloseDuringWork::Work::Firmware;
+}
+
+void TestProgramShutdown::closeDuringWork()
+{
+    QFETCH(CloseDuringWork::Work, work);
+    ProgramFixture f;
+    CloseDuringWork close(f);
+    const QString failure = close.run(work);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(!f.window->isVisible());
+    // The work ends with the close: nothing more reaches either line.
+    f.settle(500);
+    QCOMPARE(close.requestsSinceClose(), 0);
+    QCOMPARE(close.blocksSinceClose(), 0);
+    QVERIFY2(close.workEndedMs < 1500, qPrintable(QString::number(close.workEndedMs)));
 }
 
 void TestProgramShutdown::destroyWithoutClose()

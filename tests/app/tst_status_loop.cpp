@@ -1,7 +1,8 @@
 // The status loop of the real main window: the tick rhythm, the texts of the full
-// refresh from the drive object's and the port's fields, and the device list with its
-// click against the simulated drive.
+// refresh from the drive object's and the port's fields, a line that goes away, and the
+// device list with its click against the simulated drive.
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 
 #include "CKestro_RV.h"
 #include "CSerial_KestroRobots_protocol_RV.h"
+#include "CpuTime.h"
 #include "DeviceListEntries.h"
 #include "ProgramFixture.h"
+#include "form_connect.h"
 #include "mainwindow.h"
 #include "mytimer.h"
 
@@ -60,6 +63,7 @@ private slots:
     void silentDriveKeepsDriveTexts();
     void speedTextOnlyWhenMeasured();
     void serialErrorTexts();
+    void pulledAdapterShowsItsErrorAndANewSearchConnects();
     void deviceListClickReaddressesTheDrive();
     void clickStopsCommandsForTheOtherDrive();
     void currentDeviceIdNeverOverwritesAnotherEntry();
@@ -196,6 +200,51 @@ void TestStatusLoop::serialErrorTexts()
     w->codec->lastSerialError = 0;
     f.refreshTicks(3);
     QCOMPARE(w->statusError->text(), QString());
+}
+
+void TestStatusLoop::pulledAdapterShowsItsErrorAndANewSearchConnects()
+{
+    ProgramFixture f;
+    MainWindow* w = f.window;
+    f.stopStatusLoop();
+    QVERIFY(f.openLine());
+    QVERIFY(f.waitUntilOperable());
+    f.fullRefresh();
+    QCOMPARE(w->statusLink->text(), QStringLiteral("连接OK"));
+
+    // The adapter is pulled out while the pacer polls the drive.
+    f.sim.reset();
+    f.pty.hangUp();
+    QVERIFY(f.waitUntil([w] { return !w->codec->connected; }));
+    QVERIFY(!f.portOpen());
+    f.fullRefresh();
+    QCOMPARE(w->codec->lastSerialError.load(), 9);
+    QCOMPARE(w->statusError->text(), QStringLiteral("QSerialPort::ResourceError"));
+    QCOMPARE(w->statusLink->text(), QStringLiteral("串口错误！"));
+
+    // The device thread, which the pacer's requests still reach, stays near idle.
+    const double before = CpuTime::threadSecondsOf(w->drive);
+    f.settle(3000);
+    const double cpuMs = (CpuTime::threadSecondsOf(w->drive) - before) * 1000.0;
+    QVERIFY2(cpuMs < 300, qPrintable(QStringLiteral("%1 ms of CPU in 3 s").arg(cpuMs)));
+
+    // Plugged in again (a new line): a search connects as before.
+    PtyPair line;
+    QVERIFY(line.isValid());
+    SimulatedDriveLine drive(line, 1);
+    auto* dialog = new form_connect(w);
+    dialog->portCombo->addItem(line.slavePath());
+    dialog->portCombo->setCurrentIndex(dialog->portCombo->count() - 1);
+    dialog->baudCombo->setCurrentIndex(dialog->baudCombo->findText(QStringLiteral("115200")));
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button_search")), Qt::LeftButton);
+    QCOMPARE(f.deviceEntries(), QStringList{QStringLiteral("ID-1")});
+    QVERIFY(f.waitUntilOperable());
+    f.fullRefresh();
+    QCOMPARE(w->codec->lastSerialError.load(), 0);
+    QCOMPARE(w->statusLink->text(), QStringLiteral("连接OK"));
+    QCOMPARE(w->statusError->text(), QString());
+    QCOMPARE(w->statusPort->text(), line.slavePath() + QStringLiteral(",115200,DI:1"));
 }
 
 void TestStatusLoop::deviceListClickReaddressesTheDrive()

@@ -4,9 +4,15 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 #include "CSerial_KestroRobots_protocol_RV.h"
+#include "CpuTime.h"
 #include "PtyPair.h"
 
 namespace {
@@ -23,6 +29,41 @@ void countWarnings(QtMsgType type, const QMessageLogContext&, const QString&)
 }
 
 const QByteArray kStatusRequest = QByteArray::fromHex("55AA0301040022" "2A");
+
+// The port in a thread of its own, which may write a status request every 10 ms, as the
+// pacer's commands arrive in the device thread.
+struct PortInThread
+{
+    explicit PortInThread(bool writing)
+    {
+        thread.start();
+        port = new CSerial_KestroRobots_protocol_RV(nullptr);
+        port->moveToThread(&thread);
+        if (!writing)
+            return;
+        run([this] {
+            requests = new QTimer(port);
+            QObject::connect(requests, &QTimer::timeout, port, [this] { port->writeData(kStatusRequest); });
+            requests->start(10);
+        });
+    }
+    ~PortInThread()
+    {
+        CSerial_KestroRobots_protocol_RV* p = port;
+        run([p] { delete p; });
+        thread.quit();
+        thread.wait();
+    }
+    // Runs f in the port's thread and waits for it.
+    void run(const std::function<void()>& f)
+    {
+        QMetaObject::invokeMethod(port, f, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    CSerial_KestroRobots_protocol_RV* port = nullptr;
+    QTimer* requests = nullptr;
+};
 }
 
 class TestSerialPort : public QObject
@@ -43,6 +84,10 @@ private slots:
     void reconnectDropsHalfReceivedFrame();
     void portNameCopyIsStable();
     void ptyNumberLockedElsewhereIsPassedOver();
+    void hangUpClosesThePortAndLeavesTheThreadIdle_data();
+    void hangUpClosesThePortAndLeavesTheThreadIdle();
+    void errorsAfterTheOpen_data();
+    void errorsAfterTheOpen();
 };
 
 void TestSerialPort::defaults()
@@ -295,6 +340,81 @@ void TestSerialPort::portNameCopyIsStable()
     port.Connect(arg(pty));
     QCOMPARE(before, QStringLiteral("com1"));
     QCOMPARE(port.GetPortComName(), pty.slavePath());
+}
+
+void TestSerialPort::hangUpClosesThePortAndLeavesTheThreadIdle_data()
+{
+    QTest::addColumn<bool>("writing");
+    // A write to a line that hung up fails as a resource error; a read sees end of file.
+    QTest::newRow("requests going out") << true;
+    QTest::newRow("quiet line") << false;
+}
+
+void TestSerialPort::hangUpClosesThePortAndLeavesTheThreadIdle()
+{
+    QFETCH(bool, writing);
+    auto pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->isValid());
+    PortInThread rig(writing);
+    CSerial_KestroRobots_protocol_RV* port = rig.port;
+    rig.run([&] { port->Connect(arg(*pty)); });
+    QVERIFY(port->connected);
+    if (writing)
+        QCOMPARE(pty->readMaster(kStatusRequest.size() * 3, 2000).size(), kStatusRequest.size() * 3);
+
+    pty->hangUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!port->connected, 5000);
+    QCOMPARE(port->lastSerialError.load(), int(QSerialPort::ResourceError));
+    bool open = true;
+    rig.run([&] { open = port->isConnected(); });
+    QVERIFY(!open);
+
+    // The thread goes on taking requests, which the closed port drops, without spinning.
+    const double cpuBefore = CpuTime::threadSecondsOf(port);
+    QTest::qWait(3000);
+    const double cpuMs = (CpuTime::threadSecondsOf(port) - cpuBefore) * 1000.0;
+    QVERIFY2(cpuMs < 300, qPrintable(QStringLiteral("%1 ms of CPU in 3 s").arg(cpuMs)));
+
+    // A later Connect to a line that is there opens as before.
+    PtyPair next;
+    QVERIFY(next.isValid());
+    rig.run([&] { port->Connect(arg(next)); });
+    QVERIFY(port->connected);
+    QCOMPARE(port->lastSerialError.load(), 0);
+    rig.run([&] { port->writeData(kStatusRequest); });
+    QCOMPARE(next.readMaster(kStatusRequest.size(), 2000), kStatusRequest);
+}
+
+void TestSerialPort::errorsAfterTheOpen_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("resource: the device is gone") << int(QSerialPort::ResourceError) << true;
+    QTest::newRow("write") << int(QSerialPort::WriteError) << false;
+    QTest::newRow("read") << int(QSerialPort::ReadError) << false;
+    QTest::newRow("parity") << int(QSerialPort::ParityError) << false;
+    QTest::newRow("framing") << int(QSerialPort::FramingError) << false;
+    QTest::newRow("timeout") << int(QSerialPort::TimeoutError) << false;
+    QTest::newRow("unknown") << int(QSerialPort::UnknownError) << false;
+}
+
+void TestSerialPort::errorsAfterTheOpen()
+{
+    QFETCH(int, error);
+    QFETCH(bool, closes);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    CSerial_KestroRobots_protocol_RV port(nullptr);
+    port.Connect(arg(pty));
+    QVERIFY(port.connected);
+    // As the serial port object reports an error of the line.
+    QVERIFY(QMetaObject::invokeMethod(port.serialPort, "errorOccurred", Qt::DirectConnection,
+                                      Q_ARG(QSerialPort::SerialPortError, QSerialPort::SerialPortError(error))));
+    QCOMPARE(port.connected.load(), !closes);
+    QCOMPARE(port.isConnected(), !closes);
+    QCOMPARE(port.lastSerialError.load(), closes ? error : 0);
+    port.writeFrame(1, 0x04, 0, QByteArray(1, char(0x22)));
+    QCOMPARE(pty.readMasterUntilQuiet(50, 500), closes ? QByteArray() : kStatusRequest);
 }
 
 void TestSerialPort::ptyNumberLockedElsewhereIsPassedOver()

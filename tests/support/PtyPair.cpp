@@ -118,6 +118,13 @@ PtyPair::~PtyPair()
         ::close(masterFd_);
 }
 
+void PtyPair::hangUp()
+{
+    if (masterFd_ >= 0)
+        ::close(masterFd_);
+    masterFd_ = -1;
+}
+
 bool PtyPair::writeMaster(const QByteArray& bytes)
 {
     int done = 0;

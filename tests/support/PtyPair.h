@@ -21,6 +21,11 @@ public:
     QString slavePath() const { return slavePath_; }
     int masterFd() const { return masterFd_; }
 
+    // The far end goes away, as when a USB adapter is pulled out: the master closes and
+    // the code under test sees the line hang up. Whatever polls the master (a simulated
+    // drive or boot loader) must be gone first. The fixture's own slave stays open.
+    void hangUp();
+
     // Writes all bytes to the master (the "drive" side of the line).
     bool writeMaster(const QByteArray& bytes);
 

@@ -246,6 +246,13 @@ void SimulatedDriveLine::setReplyDelay(int ms)
     replyDelayMs_ = qMax(0, ms);
 }
 
+void SimulatedDriveLine::setSlowReplies(const std::function<bool(const SimulatedRequest&)>& slow, int ms)
+{
+    std::lock_guard<std::mutex> g(lock_);
+    slow_ = slow;
+    slowMs_ = qMax(0, ms);
+}
+
 void SimulatedDriveLine::setBadSums(bool on)
 {
     std::lock_guard<std::mutex> g(lock_);
@@ -440,7 +447,7 @@ void SimulatedDriveLine::onFrame(const QByteArray& frame)
     const bool drop = dropEvery_ > 0 && requestCounter_ % dropEvery_ == 0;
 
     const int lineBaud = line_.slaveBaudRate();
-    qint64 due = r.timeMs + replyDelayMs_;
+    qint64 due = r.timeMs + replyDelayMs_ + (slow_ && slow_(r) ? slowMs_ : 0);
     // units_ is kept in ascending ID order: broadcast answers come in that order.
     for (const auto& u : units_) {
         if (u->muted || (r.id != u->id && r.id != kBroadcastId))

@@ -77,6 +77,9 @@ public:
     void muteAfter(int requests);           // silent after this many more requests (-1 off)
     void dropEvery(int n);                  // every n-th request is acted on, not answered (0 off)
     void setReplyDelay(int ms);
+    // Replies to the requests for which `slow` holds come `ms` later than the others (a
+    // drive slow to store its parameters, say); an empty function ends it.
+    void setSlowReplies(const std::function<bool(const SimulatedRequest&)>& slow, int ms);
     void setBadSums(bool on);
     void setSplitReplies(bool on);          // one byte per write
     void setPairReplies(bool on);           // a reply waits for the next; both in one write
@@ -139,6 +142,8 @@ private:
     int muteAfter_ = -1;
     int dropEvery_ = 0;
     int replyDelayMs_ = 0;
+    std::function<bool(const SimulatedRequest&)> slow_;
+    int slowMs_ = 0;
     bool badSums_ = false;
     bool splitReplies_ = false;
     bool pairReplies_ = false;
