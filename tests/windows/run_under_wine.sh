@@ -67,11 +67,16 @@ if [ "$qtest" -eq 0 ]; then
   exec wine "$program" "$@"
 fi
 
+# The log is followed as it grows, so that a suite that hangs shows how far it came.
 log="$(mktemp --suffix=.txt)"
 trap 'rm -f "$log"' EXIT
+wine "$program" "$@" -o "$(winpath "$log"),txt" &
+suite=$!
+tail -n +1 -F --pid="$suite" "$log" 2>/dev/null &
+follower=$!
 set +e
-wine "$program" "$@" -o "$(winpath "$log"),txt"
+wait "$suite"
 rc=$?
+wait "$follower"
 set -e
-cat "$log"
 exit "$rc"
