@@ -1,5 +1,6 @@
-# Benchmarks of the program (bench/app/), linking the program's code.
-if(TARGET kst_test_support)
+# Benchmarks of the program (bench/app/), linking the program's code. They stand on the
+# pseudo-terminal fixtures (POSIX).
+if(TARGET kst_test_support AND UNIX)
   add_executable(bench_startup_probe ${CMAKE_CURRENT_LIST_DIR}/app/startup_probe.cpp)
   target_link_libraries(bench_startup_probe PRIVATE rv520_app)
   kst_add_bench(bench_program_startup
@@ -63,12 +64,15 @@ if(TARGET kst_test_support)
             $<TARGET_FILE_DIR:main_window_screenshots>)
 
   # Ten minutes (KST_SOAK_SECONDS) of a sine pattern at 921600 baud: memory, CPU, replies.
-  kst_add_bench(bench_program_soak
-    LIBS rv520_app kst_test_support Qt5::Test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_program_soak.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
-            ${kst_program_session_sources})
-  target_include_directories(bench_program_soak PRIVATE ${kst_program_session_includes})
+  # Resident memory comes from Linux's /proc.
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    kst_add_bench(bench_program_soak
+      LIBS rv520_app kst_test_support Qt5::Test
+      SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/bench_program_soak.cpp
+              ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
+              ${kst_program_session_sources})
+    target_include_directories(bench_program_soak PRIVATE ${kst_program_session_includes})
+  endif()
 else()
-  message(STATUS "the program's benchmarks need the test fixtures (KST_BUILD_TESTS)")
+  message(STATUS "the program's benchmarks need the test fixtures (KST_BUILD_TESTS) and POSIX")
 endif()

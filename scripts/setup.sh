@@ -3,6 +3,8 @@
 # font, so the Chinese interface renders, a sans of Arial's widths standing in for Windows'
 # interface font, and a virtual X server for the real-display runs, with the X client
 # library the end-to-end suite closes the program's window through).
+# `setup.sh windows` adds the Windows cross build: MinGW-w64 (posix threads, as the Qt for
+# Windows was built with) and Wine, which runs what it builds.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,9 @@ packages=(
   fonts-wqy-microhei fonts-liberation2
   xvfb xauth libx11-dev
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

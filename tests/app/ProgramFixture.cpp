@@ -198,8 +198,11 @@ bool ProgramFixture::statusRoundTrip(int timeoutMs)
     CKestro_RV* drive = window->drive;
     SimulatedDriveLine* line = sim.get();
     const int before = line->requestCount();
+    // Copies of the drive's constants: bound to a reference, a constant of an exported class
+    // needs an address, which a Windows DLL does not export.
+    const int status = CKestro_RV::CMD_STATUS;
     QMetaObject::invokeMethod(drive, "ControlDrv_V0_Slot", Qt::QueuedConnection,
-                              Q_ARG(int, CKestro_RV::CMD_STATUS), Q_ARG(int, 0));
+                              Q_ARG(int, status), Q_ARG(int, 0));
     const bool answered = waitUntil([=] { return line->requestCount() > before && drive->missedReplies == 0; },
                                     timeoutMs);
     // The reply's decoding has ended once the drive's thread runs the next call.

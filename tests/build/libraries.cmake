@@ -1,4 +1,8 @@
 # The two libraries link against Qt and the system only, and export what they should.
+# The check reads ELF files (readelf, nm).
+if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  return()
+endif()
 set(KST_LINK_CLASSES CComm_port_Base CSerialPort CKestro_device_Base
     CSerial_KestroRobots_protocol_RV CSerial_KestroRobots_protocol1 CSerial_KestroRobots_protocol2
     CSerial_CAN_USB_protocol CSerial_TM07_BLE_Transmission_protocol CSerial_Modbus_protocol

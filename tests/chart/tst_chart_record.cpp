@@ -262,6 +262,9 @@ void TestChartRecord::rotationEveryFiveMinutes()
 
 void TestChartRecord::rotationFailure()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows removes no folder that holds an open file");
+#endif
     RecordRig rig;
     ModalDialogAnswerer answerer;
     rig.folder = rig.dir.path() + QStringLiteral("/sub");

@@ -502,7 +502,7 @@ void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests()
     rig.settle(100);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).value<qint16>(), qint16(code));
-    QCOMPARE(spy.at(1).at(0).value<qint16>(), CKestro_RV::TEST_STATUS_REPLY);
+    QCOMPARE(spy.at(1).at(0).value<qint16>(), qint16(CKestro_RV::TEST_STATUS_REPLY)); // a copy: a DLL exports no address for it
 
     // Any other request answers anew: the status request's answer is disarmed.
     spy.clear();

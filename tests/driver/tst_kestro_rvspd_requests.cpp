@@ -64,7 +64,7 @@ void TestKestroRvSpdRequests::defaults()
     QCOMPARE(drive.extendSpeed.load(), 0.0);
     QCOMPARE(drive.snText, QString());
     QCOMPARE(drive.maxMissedReplies, 50);
-    QCOMPARE(drive.unlockKey(), CKestro_RVSpd::DEFAULT_UNLOCK_KEY);
+    QCOMPARE(drive.unlockKey(), quint16(CKestro_RVSpd::DEFAULT_UNLOCK_KEY)); // a copy: a DLL exports no address for it
     QVERIFY(!drive.isConnected());
     QVERIFY(!drive.isAllowedToOperate());
     QVERIFY(QMetaType::type("QList<qint16>") != 0);

@@ -1,5 +1,10 @@
 # The program end to end, as a user works with it, on the offscreen platform and once more
 # under Xvfb with a real X11 window (where the close of the program's own process runs too).
+# It stands on the pseudo-terminal fixtures and closes the window through X11: built where
+# both exist.
+if(NOT KST_HAVE_POSIX_FIXTURES OR WIN32 OR APPLE)
+  return()
+endif()
 find_package(X11 REQUIRED)
 kst_add_language_test(tst_e2e_user_tasks
   SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_user_tasks.cpp

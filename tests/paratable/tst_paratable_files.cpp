@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -110,7 +111,8 @@ void TestParaTableFiles::exportAtStart()
     QCOMPARE(dialog.nameFilters, QStringList{QStringLiteral("Text File(*.txt)")});
     QVERIFY(dialog.saveDialog);
     QCOMPARE(dialog.parent, w->window.get());
-    QCOMPARE(dialog.initialSelection.value(0), QStringLiteral("/Para"));
+    // "/Para" as the dialog shows it (on Windows on the current drive).
+    QCOMPARE(dialog.initialSelection.value(0), QFileInfo(QStringLiteral("/Para")).absoluteFilePath());
 
     const ModalDialogAnswerer::Record box = answerer.records().at(1);
     QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);

@@ -1,6 +1,7 @@
 // The event-processing wait: it lasts as long as asked, runs queued work meanwhile, and
 // does not spin a core while nothing happens, also once its thread was told to quit;
-// on request it leaves user input for later.
+// on request it leaves user input for later. CTest runs it on each event dispatcher the
+// platform has (glib and Qt's own on Linux; Windows' own, also under Wine).
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -10,6 +11,11 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "CpuTime.h"
 #include "EventProcessingWait.h"
@@ -24,6 +30,51 @@ public:
 protected:
     void keyPressEvent(QKeyEvent*) override { ++presses; }
 };
+
+// A wait that sleeps past its deadline sleeps until some unrelated event comes, maybe
+// never: while it lives, this posts an empty call to the thread of `target` every 3 s, so
+// that such a wait fails on its duration instead of hanging the suite.
+class Nudger
+{
+public:
+    explicit Nudger(QObject* target)
+        : thread_([this, target] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              while (!cv_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_; }))
+                  QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
+          })
+    {
+    }
+    ~Nudger()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+    Nudger(const Nudger&) = delete;
+    Nudger& operator=(const Nudger&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Runs `body` in a worker thread of its own (running its event loop) and returns once it ran.
+void runInWorker(const std::function<void()>& body)
+{
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    QMetaObject::invokeMethod(&context, body, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+}
 }
 
 class TestEventWait : public QObject
@@ -32,6 +83,7 @@ class TestEventWait : public QObject
 private slots:
     void nonPositiveReturnsAtOnce_data();
     void nonPositiveReturnsAtOnce();
+    void lastsAsLongAsAsked_data();
     void lastsAsLongAsAsked();
     void runsQueuedWorkAndTimers();
     void idleWaitDoesNotSpin();
@@ -59,14 +111,36 @@ void TestEventWait::nonPositiveReturnsAtOnce()
     QVERIFY(ran);
 }
 
+void TestEventWait::lastsAsLongAsAsked_data()
+{
+    QTest::addColumn<bool>("inWorker");
+    QTest::addColumn<int>("ms");
+    // Nothing else happens in the thread: only the wait's own wake-ups end its passes.
+    QTest::newRow("GUI thread, one pass") << false << 50;
+    QTest::newRow("GUI thread, several passes") << false << 250;
+    QTest::newRow("worker thread, one pass") << true << 50;
+    QTest::newRow("worker thread, several passes") << true << 250;
+}
+
 void TestEventWait::lastsAsLongAsAsked()
 {
-    QElapsedTimer clock;
-    clock.start();
-    EventProcessingWait::waitFor(250);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 250, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 1500, qPrintable(QString::number(elapsed)));
+    QFETCH(bool, inWorker);
+    QFETCH(int, ms);
+    qint64 elapsed = -1;
+    const auto wait = [ms, &elapsed] {
+        QObject here;
+        Nudger nudger(&here);
+        QElapsedTimer clock;
+        clock.start();
+        EventProcessingWait::waitFor(ms);
+        elapsed = clock.elapsed();
+    };
+    if (inWorker)
+        runInWorker(wait);
+    else
+        wait();
+    QVERIFY2(elapsed >= ms, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < ms + 1250, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::runsQueuedWorkAndTimers()
@@ -84,31 +158,33 @@ void TestEventWait::runsQueuedWorkAndTimers()
 
 void TestEventWait::idleWaitDoesNotSpin()
 {
+    Nudger nudger(this);
+    QElapsedTimer clock;
+    clock.start();
     const qint64 cpuBefore = CpuTime::threadMs();
     EventProcessingWait::waitFor(1000);
     const qint64 cpu = CpuTime::threadMs() - cpuBefore;
+    const qint64 elapsed = clock.elapsed();
     QVERIFY2(cpu < 50, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait").arg(cpu)));
+    QVERIFY2(elapsed < 2250, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::worksInWorkerThread()
 {
-    QThread worker;
-    worker.start();
-    QObject context;
-    context.moveToThread(&worker);
     int ran = 0;
     qint64 elapsed = 0;
-    QMetaObject::invokeMethod(&context, [&] {
-        QMetaObject::invokeMethod(&context, [&ran] { ++ran; }, Qt::QueuedConnection);
+    runInWorker([&] {
+        QObject here;
+        Nudger nudger(&here);
+        QMetaObject::invokeMethod(&here, [&ran] { ++ran; }, Qt::QueuedConnection);
         QElapsedTimer clock;
         clock.start();
         EventProcessingWait::waitFor(150);
         elapsed = clock.elapsed();
-    }, Qt::BlockingQueuedConnection);
-    worker.quit();
-    worker.wait();
+    });
     QCOMPARE(ran, 1);
-    QVERIFY(elapsed >= 150);
+    QVERIFY2(elapsed >= 150, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 1400, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::keepsWorkingAfterThreadQuit()
@@ -126,6 +202,7 @@ void TestEventWait::keepsWorkingAfterThreadQuit()
     qint64 cpu = -1;
     QMetaObject::invokeMethod(&context, [&] {
         QThread::currentThread()->quit();
+        Nudger nudger(&context);
         const qint64 cpuBefore = CpuTime::threadMs();
         QElapsedTimer clock;
         clock.start();
@@ -141,6 +218,7 @@ void TestEventWait::keepsWorkingAfterThreadQuit()
     QVERIFY(worker.wait(10000)); // the quit takes effect once the wait is over
     QVERIFY2(cpu < 100, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait after quit").arg(cpu)));
     QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 2250, qPrintable(QString::number(elapsed)));
     QCOMPARE(ranInWait, 1);
 }
 
@@ -165,7 +243,12 @@ void TestEventWait::userInputLeftForLater()
             &window, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QMetaObject::invokeMethod(this, [&queued] { queued = true; }, Qt::QueuedConnection);
     });
+    Nudger nudger(this);
+    QElapsedTimer clock;
+    clock.start();
     EventProcessingWait::waitFor(300, excludeInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed < 1550, qPrintable(QString::number(elapsed)));
     QVERIFY(queued);
     QCOMPARE(window.presses, excludeInput ? 0 : 1);
     // Left queued for later, not dropped. (Qt's glib dispatcher hands it out only at the
