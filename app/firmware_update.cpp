@@ -16,13 +16,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
-constexpr quint8 kHead = 0xAA;
-constexpr quint8 kSecond = 0x55;
-constexpr quint8 kAccepted = 0x01;
-constexpr quint8 kRefused = 0xFF;
+constexpr char kHead = char(BootLoaderReplyReader::kHead);
+constexpr char kSecond = char(BootLoaderReplyReader::kSecond);
 constexpr int kEndMarkerBytes = 4;
 
 const char* const kErrorTitle = "Error Message";
@@ -68,18 +65,12 @@ void Firmware_update::setStatus(const QString& text)
     ui->label_Status->setText(text);
 }
 
-void Firmware_update::clearRecord()
-{
-    std::fill(std::begin(data), std::end(data), 0);
-}
-
 void Firmware_update::resetTransfer()
 {
     startPause->stop();
     transferActive = false;
     sentBytes = 0;
-    rec_i = 0;
-    clearRecord();
+    replyReader.reset();
 }
 
 void Firmware_update::on_Button_openCom_clicked()
@@ -176,55 +167,10 @@ void Firmware_update::ParseData_Slot()
     if (bytes.isEmpty())
         return;
 
-    for (const char c : bytes) {
-        const auto b = static_cast<quint8>(c);
-        switch (rec_i) {
-        case 0:
-            if (b == kHead) {
-                data[0] = b;
-                rec_i = 1;
-            }
-            break;
-        case 1:
-            if (b == kSecond) {
-                data[1] = b;
-                rec_i = 2;
-            } else if (b == kHead) {
-                data[1] = b;
-                rec_i = 0;
-            } else {
-                clearRecord();
-                rec_i = 0;
-            }
-            break;
-        case 2:
-            if (b == kAccepted || b == kRefused) {
-                data[2] = b;
-                rec_i = 3;
-            } else {
-                clearRecord();
-                rec_i = 0;
-            }
-            break;
-        default:
-            if (b == kHead)
-                data[3] = b;
-            else
-                clearRecord();
-            rec_i = 0;
-            break;
-        }
-    }
-
-    const bool start = data[0] == kHead && data[1] == kHead;
-    const bool reply = data[0] == kHead && data[1] == kSecond && data[3] == kHead;
-    const bool refusal = reply && data[2] == kRefused;
-    const bool acceptance = reply && data[2] == kAccepted;
-    if (!start && !refusal && !acceptance)
+    const BootLoaderReplyReader::Message message = replyReader.read(bytes);
+    if (message == BootLoaderReplyReader::Message::None)
         return;
-    clearRecord();
-    rec_i = 0;
-    if (start) {
+    if (message == BootLoaderReplyReader::Message::StartRequest) {
         onStartRequest();
         return;
     }
@@ -232,7 +178,7 @@ void Firmware_update::ParseData_Slot()
     // block 0 waits for the pause to end.
     if (!transferActive || startPause->isActive())
         return;
-    if (acceptance && sentBytes < transferImage.size())
+    if (message == BootLoaderReplyReader::Message::Acceptance && sentBytes < transferImage.size())
         sentBytes += FirmwareImage::kBlockDataBytes;
     timerTransDate();
 }
@@ -248,10 +194,10 @@ void Firmware_update::onStartRequest()
     transferImage = image;
     transferActive = true;
     sentBytes = 0;
-    startReply[0] = char(kHead);
-    startReply[1] = char(kSecond);
-    startReply[2] = char(kHead);
-    startReply[3] = char(kSecond);
+    startReply[0] = kHead;
+    startReply[1] = kSecond;
+    startReply[2] = kHead;
+    startReply[3] = kSecond;
     serial->write(startReply, sizeof startReply);
     // A start request during the pause restarts it: block 0 follows the last reply.
     startPause->start();
@@ -268,7 +214,7 @@ void Firmware_update::timerTransDate()
         return;
     if (sentBytes >= transferImage.size()) {
         setStatus(QStringLiteral("数据已全部发送完成"));
-        std::fill(sendBuffer, sendBuffer + kEndMarkerBytes, char(kHead));
+        std::fill(sendBuffer, sendBuffer + kEndMarkerBytes, kHead);
         writeSendBuffer(kEndMarkerBytes);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "BootLoaderReplyReader.h"
 #include "FirmwareImage.h"
 
 class QCloseEvent;
@@ -56,7 +57,6 @@ private:
     void refuseImage(const QString& reason, const QString& boxText);
     bool refuseBySize(FirmwareImage::SizeCheck check);
     void resetTransfer();
-    void clearRecord();
     void onStartRequest();
     void setStatus(const QString& text);
     void writeSendBuffer(int count);
@@ -81,7 +81,9 @@ private:
     // Single-shot pause after the start reply; block 0 goes out when it ends.
     QTimer* startPause = nullptr;
 
-    // Receive parser: state 0..3 and the record of the message being recognised.
+    // Receive parser: state 0..3 and the record of the message being recognised, which
+    // start afresh with every opening of the port.
     int rec_i = 0;
-    quint8 data[4] = {};
+    quint8 data[BootLoaderReplyReader::kRecordBytes] = {};
+    BootLoaderReplyReader replyReader{rec_i, data};
 };
