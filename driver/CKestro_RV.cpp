@@ -13,6 +13,7 @@
 #include "KestroReplyValues.h"
 #include "KestroSerialNumber.h"
 #include "KestroSpeedMeasurement.h"
+#include "RunningScope.h"
 
 namespace {
 constexpr int kBlockStepMs = 30;   // repeat and check period of a blocking operation
@@ -113,9 +114,8 @@ void CKestro_RV::sendCmd(int type, int add, int num)
     nextTestExpect = TestExpect::None;
 
     if (type == REG_OP_CONTROL && num == OP_SAVE) {
-        busyNesting.enter();
+        const RunningScope saveWindow(busyNesting);
         Sleep(kSaveWindowMs);
-        busyNesting.leave();
     }
 }
 
