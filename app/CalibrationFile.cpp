@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QList>
 
+#include "StampedFile.h"
 #include "WriteWholeFile.h"
 
 namespace {
@@ -70,18 +71,6 @@ int shownRecord(int record)
 {
     return record + 1;
 }
-
-QString stamp(const QDateTime& localTime)
-{
-    return localTime.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-}
-
-// The n-th name tried for a time stamp: "stamp.txt", then "stamp-1.txt", ...
-QString candidatePath(const QString& folder, const QString& stem, int n)
-{
-    const QString name = n == 0 ? stem + QStringLiteral(".txt") : QStringLiteral("%1-%2.txt").arg(stem).arg(n);
-    return QDir(folder).filePath(name);
-}
 }
 
 int CalibrationFile::recordRegister(int record)
@@ -111,7 +100,7 @@ QByteArray CalibrationFile::build(const Image& image)
 
 QString CalibrationFile::fileName(const QDateTime& localTime)
 {
-    return stamp(localTime) + QStringLiteral(".txt");
+    return StampedFile::fileName(localTime);
 }
 
 QByteArray CalibrationFile::firstLine(const QByteArray& content)
@@ -252,12 +241,7 @@ QString CalibrationFile::describeWriteFailure(int start, int count, bool linkDow
 
 QString CalibrationFile::writeNew(const QString& folder, const QDateTime& localTime, const QByteArray& content)
 {
-    const QString stem = stamp(localTime);
-    for (int n = 0; n < MAX_NAME_TRIES; ++n) {
-        const QString path = candidatePath(folder, stem, n);
-        if (QFileInfo::exists(path))
-            continue;
-        return writeWholeFile(path, content) ? path : QString();
-    }
-    return QString();
+    return StampedFile::create(folder, localTime, [&content](const QString& path) {
+        return writeWholeFile(path, content) ? StampedFile::Attempt::Created : StampedFile::Attempt::Failed;
+    });
 }

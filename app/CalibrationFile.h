@@ -9,6 +9,7 @@
 #include <array>
 
 #include "KestroRV_RegisterMap.h"
+#include "StampedFile.h"
 
 class QDateTime;
 class QIODevice;
@@ -85,5 +86,5 @@ public:
     static QString writeNew(const QString& folder, const QDateTime& localTime, const QByteArray& content);
 
     // Names tried for one time stamp before giving up.
-    static constexpr int MAX_NAME_TRIES = 1000;
+    static constexpr int MAX_NAME_TRIES = StampedFile::MAX_NAME_TRIES;
 };

@@ -10,23 +10,11 @@
 #include "CKestro_RV.h"
 #include "EventProcessingWait.h"
 #include "RegisterResult.h"
+#include "RunningScope.h"
 
 namespace {
 // The import's boxes read in Chinese; the export's keep their English title.
 const QString kImportTitle = QStringLiteral("错误");
-
-// Holds the running flag for the length of one operation.
-class RunningFlag
-{
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 }
 
 CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), window(window)
@@ -46,7 +34,7 @@ void CalibrationTransfer::exportToFile()
 {
     if (running || windowClosing)
         return;
-    RunningFlag flag(running);
+    const RunningScope flag(running);
 
     emit stopPacer();
     if (!pause(PAUSE_MS))
@@ -86,7 +74,7 @@ void CalibrationTransfer::importFromFile()
 {
     if (running || windowClosing)
         return;
-    RunningFlag flag(running);
+    const RunningScope flag(running);
 
     const QString path = QFileDialog::getOpenFileName(window, QString(), QString(), QStringLiteral("excel(*.txt)"));
     if (path.isEmpty())

@@ -9,9 +9,9 @@
 #include <CSerial_KestroRobots_protocol_RV.h>
 
 #include "ConnectWait.h"
-#include "DeviceSearchScope.h"
 #include "EventProcessingWait.h"
 #include "ProportionalResizer.h"
+#include "RunningScope.h"
 #include "SearchRates.h"
 #include "SerialPortNames.h"
 #include "SignatureConnection.h"
@@ -88,7 +88,9 @@ void form_connect::on_Button_search_clicked()
     searching = true;
     abandoned = false;
     {
-        DeviceSearchScope scope(w->searchesRunning);
+        // The status loop leaves the device list alone meanwhile: the drive object then
+        // addresses whatever ID the search probes.
+        const RunningScope scope(w->searchesRunning);
         w->listview_clear();
         search();
     }

@@ -10,9 +10,9 @@
 #include <CSerial_KestroRobots_protocol_RV.h>
 
 #include "ConnectWait.h"
-#include "DeviceSearchScope.h"
 #include "EventProcessingWait.h"
 #include "IdRange.h"
+#include "RunningScope.h"
 #include "SearchRates.h"
 #include "SerialPortNames.h"
 #include "SignatureConnection.h"
@@ -100,7 +100,9 @@ void form_connect_mult::scan()
         return;
     w->listview_clear();
 
-    DeviceSearchScope scope(w->searchesRunning);
+    // The status loop leaves the device list alone meanwhile: the drive object then
+    // addresses whatever ID the search probes.
+    const RunningScope scope(w->searchesRunning);
     // The drives found must not receive the pattern or the motion command meant for the
     // drive in use.
     w->stopMotionCommands();

@@ -13,6 +13,7 @@
 #include "KestroReplyValues.h"
 #include "KestroSerialNumber.h"
 #include "KestroSpeedMeasurement.h"
+#include "RunningScope.h"
 
 namespace {
 constexpr int kBlockStepMs = 30;   // repeat and check period of a blocking operation
@@ -113,9 +114,8 @@ void CKestro_RV::sendCmd(int type, int add, int num)
     nextTestExpect = TestExpect::None;
 
     if (type == REG_OP_CONTROL && num == OP_SAVE) {
-        busyNesting.enter();
+        const RunningScope saveWindow(busyNesting);
         Sleep(kSaveWindowMs);
-        busyNesting.leave();
     }
 }
 
@@ -255,10 +255,11 @@ void CKestro_RV::UnlockPara(bool para)
     sendCmd(REG_OP_CONTROL, 0, para ? OP_LOCK : OP_UNLOCK);
 }
 
-void CKestro_RV::setPoint(int val)
+// A word, low byte first, at `reg` of the register image.
+void CKestro_RV::putWord(int reg, int value)
 {
-    registerImage[KestroRV::REG_SETPOINT] = static_cast<quint8>(val & 0xFF);
-    registerImage[KestroRV::REG_SETPOINT + 1] = static_cast<quint8>((val >> 8) & 0xFF);
+    registerImage[reg] = static_cast<quint8>(value & 0xFF);
+    registerImage[reg + 1] = static_cast<quint8>((value >> 8) & 0xFF);
 }
 
 void CKestro_RV::armTest(TestExpect kind, qint16 code, int reg)
@@ -268,64 +269,62 @@ void CKestro_RV::armTest(TestExpect kind, qint16 code, int reg)
     nextTestReg = reg;
 }
 
+// One drive command: the request it sends, the word it first puts at the request's
+// register, and what the command test then waits for.
+struct CKestro_RV::DriveCommand
+{
+    enum class Word { None, SlotValue, One };
+
+    int code;          // CMD_...
+    int requestType;   // REG_OP_...
+    int reg;           // register of a write or set-point, 0 for a control request
+    int num;           // control opcode, or bytes written from reg
+    Word word;
+    TestExpect test;   // None: the command arms nothing
+    qint16 testCode;
+};
+
+const CKestro_RV::DriveCommand* CKestro_RV::driveCommand(int code)
+{
+    using Word = DriveCommand::Word;
+    constexpr int kSetPoint = KestroRV::REG_SETPOINT;
+    constexpr int kForceZero = KestroRV::REG_FORCE_ZERO;
+    static constexpr DriveCommand kCommands[] = {
+        {CMD_STATUS, REG_OP_CONTROL, 0, OP_STATUS, Word::None, TestExpect::Status, TEST_STATUS_REPLY},
+        {CMD_POS, REG_OP_POS, kSetPoint, 2, Word::SlotValue, TestExpect::Pos, TEST_POS_REPLY},
+        {CMD_SERVO, REG_OP_SERVO, kSetPoint, 2, Word::SlotValue, TestExpect::Servo, TEST_SERVO_REPLY},
+        {CMD_PWM, REG_OP_PWM, kSetPoint, 2, Word::SlotValue, TestExpect::None, 0},
+        {CMD_STOP, REG_OP_CONTROL, 0, OP_STOP, Word::None, TestExpect::Control, TEST_STOP_REPLY},
+        {CMD_CLEAR_FAULT, REG_OP_CONTROL, 0, OP_CLEAR_FAULT, Word::None, TestExpect::Control, TEST_CLEAR_FAULT_REPLY},
+        {CMD_SAVE, REG_OP_CONTROL, 0, OP_SAVE, Word::None, TestExpect::Save, TEST_SAVE_REPLY},
+        {CMD_UNLOCK, REG_OP_CONTROL, 0, OP_UNLOCK, Word::None, TestExpect::None, 0},
+        {CMD_LOCK, REG_OP_CONTROL, 0, OP_LOCK, Word::None, TestExpect::None, 0},
+        {CMD_RESTORE, REG_OP_CONTROL, 0, OP_RESTORE, Word::None, TestExpect::None, 0},
+        // The word 1 whatever the slot's value.
+        {CMD_FORCE_ZERO, REG_OP_WRITE, kForceZero, 2, Word::One, TestExpect::None, 0},
+        {CMD_ESTOP, REG_OP_CONTROL, 0, OP_ESTOP, Word::None, TestExpect::Control, TEST_ESTOP_REPLY},
+        {CMD_ESTOP_CANCEL, REG_OP_CONTROL, 0, OP_ESTOP_CANCEL, Word::None, TestExpect::Control, TEST_ESTOP_CANCEL_REPLY},
+    };
+    for (const DriveCommand& command : kCommands) {
+        if (command.code == code)
+            return &command;
+    }
+    return nullptr;
+}
+
 void CKestro_RV::ControlDrv_V0_Slot(int CMD_type_0Bit_1Pos_2Servo_3PWM, int val)
 {
-    switch (CMD_type_0Bit_1Pos_2Servo_3PWM) {
-    case CMD_STATUS:
-        armTest(TestExpect::Status, TEST_STATUS_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_STATUS);
-        break;
-    case CMD_POS:
-        setPoint(val);
-        armTest(TestExpect::Pos, TEST_POS_REPLY);
-        sendCmd(REG_OP_POS, KestroRV::REG_SETPOINT, 2);
-        break;
-    case CMD_SERVO:
-        setPoint(val);
-        armTest(TestExpect::Servo, TEST_SERVO_REPLY);
-        sendCmd(REG_OP_SERVO, KestroRV::REG_SETPOINT, 2);
-        break;
-    case CMD_PWM:
-        setPoint(val);
-        sendCmd(REG_OP_PWM, KestroRV::REG_SETPOINT, 2);
-        break;
-    case CMD_STOP:
-        armTest(TestExpect::Control, TEST_STOP_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_STOP);
-        break;
-    case CMD_CLEAR_FAULT:
-        armTest(TestExpect::Control, TEST_CLEAR_FAULT_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_CLEAR_FAULT);
-        break;
-    case CMD_SAVE:
-        armTest(TestExpect::Save, TEST_SAVE_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_SAVE);
-        break;
-    case CMD_UNLOCK:
-        sendCmd(REG_OP_CONTROL, 0, OP_UNLOCK);
-        break;
-    case CMD_LOCK:
-        sendCmd(REG_OP_CONTROL, 0, OP_LOCK);
-        break;
-    case CMD_RESTORE:
-        sendCmd(REG_OP_CONTROL, 0, OP_RESTORE);
-        break;
-    case CMD_FORCE_ZERO:
-        registerImage[KestroRV::REG_FORCE_ZERO] = 1;
-        registerImage[KestroRV::REG_FORCE_ZERO + 1] = 0;
-        sendCmd(REG_OP_WRITE, KestroRV::REG_FORCE_ZERO, 2);
-        break;
-    case CMD_ESTOP:
-        armTest(TestExpect::Control, TEST_ESTOP_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_ESTOP);
-        break;
-    case CMD_ESTOP_CANCEL:
-        armTest(TestExpect::Control, TEST_ESTOP_CANCEL_REPLY);
-        sendCmd(REG_OP_CONTROL, 0, OP_ESTOP_CANCEL);
-        break;
-    default:
-        break;
-    }
+    const DriveCommand* command = driveCommand(CMD_type_0Bit_1Pos_2Servo_3PWM);
+    if (!command)
+        return;
+    if (command->word == DriveCommand::Word::SlotValue)
+        putWord(command->reg, val);
+    else if (command->word == DriveCommand::Word::One)
+        putWord(command->reg, 1);
+    // A command the test waits for arms it; any other's request clears what it waited for.
+    if (command->test != TestExpect::None)
+        armTest(command->test, command->testCode);
+    sendCmd(command->requestType, command->reg, command->num);
 }
 
 void CKestro_RV::Register_Operate_Slot(int type, int add, int num)

@@ -175,7 +175,10 @@ private:
     bool testMatches(int cmd, int reg) const;
 
     void probe(int id, int timeout, bool* p_result);
-    void setPoint(int val);
+    // The commands of ControlDrv_V0_Slot, one row each; null for a code without one.
+    struct DriveCommand;
+    static const DriveCommand* driveCommand(int code);
+    void putWord(int reg, int value);
     void armTest(TestExpect kind, qint16 code, int reg = -1);
     void settleTest(int id, int cmd, int reg);
     static bool isStatusReply(int cmd, int reg);

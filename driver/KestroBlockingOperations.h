@@ -10,6 +10,7 @@
 #include "KestroLinkRules.h"
 #include "KestroRequestRepeater.h"
 #include "RegisterResult.h"
+#include "RunningScope.h"
 
 namespace KestroBlockingOperations {
 
@@ -32,12 +33,10 @@ struct Probe
 template <class Drive>
 bool request(Drive& d, KestroBusyNesting& busy, int type, int add, int num, int timeoutMs, int stepMs, int expected)
 {
-    busy.enter();
-    const bool ok = KestroRequestRepeater::run(
+    const RunningScope operation(busy);
+    return KestroRequestRepeater::run(
         *d.p_commPort, timeoutMs, stepMs, [&] { d.sendCmd(type, add, num); },
         [&] { return KestroRequestRepeater::lastFrameIs(*d.p_commPort, d.deviceId, d.pendingId, expected, add); });
-    busy.leave();
-    return ok;
 }
 
 // Probes `id` (the broadcast ID, or deviceId for any other value) until any read reply
@@ -49,7 +48,7 @@ bool probe(Drive& d, KestroBusyNesting& busy, int id, int timeoutMs, const Probe
 {
     const bool portOpen = d.p_commPort->connected;
     d.missedReplies = p.initialMissed;
-    busy.enter();
+    const RunningScope operation(busy);
     d.p_commPort->frameTypeCmd = 0;
     auto send = [&] {
         // While searching, replies from any drive are accepted.
@@ -62,7 +61,6 @@ bool probe(Drive& d, KestroBusyNesting& busy, int id, int timeoutMs, const Probe
     const bool ok = KestroRequestRepeater::run(*d.p_commPort, timeoutMs, p.stepMs, send, answered);
     if (ok)
         d.deviceId = static_cast<qint16>(d.p_commPort->frameDeviceAdd.load());
-    busy.leave();
     return ok;
 }
 
@@ -75,7 +73,7 @@ bool changeId(Drive& d, KestroBusyNesting& busy, int id, WriteId writeId, Confir
     if (!KestroLinkRules::isValidDriveId(id))
         return false;
     const qint16 previous = d.deviceId;
-    busy.enter();
+    const RunningScope operation(busy);
     d.Sleep(ID_CHANGE_PAUSE_MS);
     d.pendingId = static_cast<qint16>(id);
     writeId();
@@ -84,7 +82,6 @@ bool changeId(Drive& d, KestroBusyNesting& busy, int id, WriteId writeId, Confir
     const bool ok = confirm();
     if (!ok)
         d.deviceId = previous;
-    busy.leave();
     return ok;
 }
 
@@ -103,11 +100,9 @@ int registerResult(const Drive& d, Operation operation)
 template <class Drive, class ReadAll>
 bool readParameters(Drive& d, KestroBusyNesting& busy, ReadAll readAll)
 {
-    busy.enter();
+    const RunningScope operation(busy);
     d.Sleep(PARA_READ_PAUSE_MS);
-    const bool ok = d.missedReplies <= KestroLinkRules::PARA_READ_MAX_MISSED && readAll();
-    busy.leave();
-    return ok;
+    return d.missedReplies <= KestroLinkRules::PARA_READ_MAX_MISSED && readAll();
 }
 
 } // namespace KestroBlockingOperations

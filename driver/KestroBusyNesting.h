@@ -1,8 +1,11 @@
 #pragma once
 // Nesting depth of a drive object's blocking operations: the busy flag stays set until
-// the outermost one has ended, however many run nested inside its waits.
+// the outermost one has ended, however many run nested inside its waits. An operation
+// marks itself with a RunningScope on this object.
 
 #include <atomic>
+
+#include "RunningScope.h"
 
 class KestroBusyNesting
 {
@@ -11,6 +14,13 @@ public:
         : busy_(busy)
     {
     }
+
+    // Clears the flag unless one of the object's operations still runs, so a flag left
+    // standing by someone else goes.
+    void clearBusyUnlessRunning() { busy_ = depth_ > 0; }
+
+private:
+    friend class RunningScope<KestroBusyNesting>;
 
     void enter()
     {
@@ -27,11 +37,6 @@ public:
             busy_ = false;
     }
 
-    // Clears the flag unless one of the object's operations still runs, so a flag left
-    // standing by someone else goes.
-    void clearBusyUnlessRunning() { busy_ = depth_ > 0; }
-
-private:
     std::atomic<bool>& busy_;
     int depth_ = 0;
 };

@@ -22,6 +22,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <cmath>
+#include <limits>
 
 using namespace QtCharts;
 
@@ -548,6 +549,34 @@ void CChart_Kst::bufferSample(int index, qint64 time, double value)
         buffer.remove(0, buffer.size() - cap);
 }
 
+// Appends every series' buffered samples to its points and shows them up to `newest`
+// (ms). Points older than recordSpan before `newest` go: of the points shown only, or,
+// with `ageCutsBatch`, of the batch too. Of the points shown, at most `keptPoints` stay.
+void CChart_Kst::appendBuffered(qint64 newest, int keptPoints, bool ageCutsBatch)
+{
+    latestTime = QDateTime::fromMSecsSinceEpoch(newest);
+    const qint64 oldest = newest - recordSpan;
+    QVector<QVector<QPointF>> next(numSeries);
+    for (int i = 0; i < numSeries; ++i) {
+        QVector<Sample>& buffer = dataBuffer[i];
+        QVector<QPointF>& points = next[i];
+        points = p_series[i]->pointsVector();
+        const int shown = points.size();
+        points.reserve(shown + buffer.size());
+        for (const Sample& s : qAsConst(buffer))
+            points.append(QPointF(double(s.time), s.value));
+        buffer.clear();
+        const int aged = ageCutsBatch ? points.size() : shown;
+        int first = 0;
+        while (first < aged && qint64(points[first].x()) < oldest)
+            ++first;
+        first = qMax(first, shown - keptPoints);
+        if (first > 0)
+            points.remove(0, first);
+    }
+    showLatest(next);
+}
+
 void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
 {
     if (numSeries == 0 || list.size() < numSeries)
@@ -562,26 +591,10 @@ void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
         for (int i = 0; i < numSeries; ++i)
             setLabelWithValue(i, list[i]);
 
-        if (isRunning) {
-            latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
-            const qint64 oldest = para_timestamp - recordSpan;
-            QVector<QVector<QPointF>> next(numSeries);
-            for (int i = 0; i < numSeries; ++i) {
-                const QVector<QPointF> points = p_series[i]->pointsVector();
-                int first = 0;
-                while (first < points.size() && qint64(points[first].x()) < oldest)
-                    ++first;
-                first = qMax(first, points.size() - kMaxSeriesPoints);
-                QVector<Sample>& buffer = dataBuffer[i];
-                next[i].reserve(points.size() - first + buffer.size());
-                for (int j = first; j < points.size(); ++j)
-                    next[i].append(points[j]);
-                for (const Sample& s : qAsConst(buffer))
-                    next[i].append(QPointF(double(s.time), s.value));
-                buffer.clear();
-            }
-            showLatest(next);
-        }
+        // The batch is appended as it stands, behind at most kMaxSeriesPoints of the
+        // points shown.
+        if (isRunning)
+            appendBuffered(para_timestamp, kMaxSeriesPoints, false);
     }
 
     if (!m_recorder.isRecording())
@@ -602,27 +615,12 @@ void CChart_Kst::Update_serial_Slot(bool para_isUpdate, QList<int> para_index_li
     }
     if (!isRunning || !para_isUpdate)
         return;
-
-    latestTime = QDateTime::fromMSecsSinceEpoch(para_timestamp);
-    const qint64 oldest = para_timestamp - recordSpan;
-    QVector<QVector<QPointF>> next(numSeries);
     for (int i = 0; i < numSeries; ++i) {
-        QVector<Sample>& buffer = dataBuffer[i];
-        QVector<QPointF>& points = next[i];
-        points = p_series[i]->pointsVector();
-        points.reserve(points.size() + buffer.size());
-        for (const Sample& s : qAsConst(buffer))
-            points.append(QPointF(double(s.time), s.value));
-        if (!buffer.isEmpty())
-            setLabelWithValue(i, buffer.last().value);
-        buffer.clear();
-        int first = 0;
-        while (first < points.size() && qint64(points[first].x()) < oldest)
-            ++first;
-        if (first > 0)
-            points.remove(0, first);
+        if (!dataBuffer[i].isEmpty())
+            setLabelWithValue(i, dataBuffer[i].last().value);
     }
-    showLatest(next);
+    // Every point is kept, and the age limit covers the batch as well.
+    appendBuffered(para_timestamp, std::numeric_limits<int>::max(), true);
 }
 
 void CChart_Kst::Update_data_Slot(QList<QPointF> serialSet_list, QList<QPointF> serialAct_list)

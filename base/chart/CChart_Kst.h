@@ -159,6 +159,7 @@ private:
     void applyYRange(int index, double max, double min, double anchor);
     void drawYGridOnce();
     void bufferSample(int index, qint64 time, double value);
+    void appendBuffered(qint64 newest, int keptPoints, bool ageCutsBatch);
     void setXWindow();
     void followLatest();
     void showLatest(const QVector<QVector<QPointF>>& next);

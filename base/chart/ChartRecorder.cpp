@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "StampedFile.h"
+
 ChartRecorder::ChartRecorder(QFile& file, QString& dir, QDateTime& fileStart)
     : m_file(file), m_dir(dir), m_fileStart(fileStart)
 {
@@ -20,25 +22,20 @@ void ChartRecorder::stop()
     m_file.close();
 }
 
-// Opens a new file named by the given time; an existing name gets "-1", "-2", ... so no
-// earlier recording is ever overwritten.
+// Opens a new file named by the given time, never over an earlier recording.
 bool ChartRecorder::open(const QDateTime& at)
 {
-    const QString base = m_dir + QLatin1Char('/') + at.toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = n == 0 ? base + QStringLiteral(".txt")
-                                    : QStringLiteral("%1-%2.txt").arg(base).arg(n);
-        if (QFileInfo::exists(name))
-            continue;
-        m_file.setFileName(name);
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly)) {
-            m_fileStart = at;
-            return true;
-        }
-        if (!QFileInfo::exists(name))
-            return false;   // failed for another reason than a name taken meanwhile
-    }
-    return false;
+    const QString name = StampedFile::create(m_dir, at, [this](const QString& path) {
+        m_file.setFileName(path);
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly))
+            return StampedFile::Attempt::Created;
+        // NewOnly also fails when the name was taken since it was found free.
+        return QFileInfo::exists(path) ? StampedFile::Attempt::Taken : StampedFile::Attempt::Failed;
+    });
+    if (name.isEmpty())
+        return false;
+    m_fileStart = at;
+    return true;
 }
 
 // Each line is flushed at once, so a write error shows on the sample that caused it.

@@ -2,8 +2,8 @@
 
 #include "FieldText.h"
 #include "LaidOutWidgets.h"
+#include "ParaTableFile.h"
 #include "RegisterResult.h"
-#include "WriteWholeFile.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTextStream>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -508,6 +507,29 @@ void CParaTable_Kst::on_pushButton_restore_clicked_SLot()
 
 // ---- parameter file ----------------------------------------------------------------
 
+QStringList CParaTable_Kst::rowFields() const
+{
+    QStringList fields;
+    fields.reserve(num);
+    for (int r = 0; r < num; ++r) {
+        if (paraConfig.at(r).isChoice)
+            fields << ParaTableFile::choiceField(p_comboBox[r]->currentIndex());
+        else
+            fields << rowValueText(r);
+    }
+    return fields;
+}
+
+void CParaTable_Kst::applyRowFields(const QStringList& fields)
+{
+    for (int r = 0; r < num; ++r) {
+        if (paraConfig.at(r).isChoice)
+            p_comboBox[r]->setCurrentIndex(ParaTableFile::choiceIndex(fields.at(r)));
+        else if (QTableWidgetItem* item = p_tableWidget->item(r, 1))
+            item->setText(fields.at(r));
+    }
+}
+
 void CParaTable_Kst::exportPara_totxt_Slot()
 {
     QWidget* parentWidget = dialogParentWidget();
@@ -517,16 +539,7 @@ void CParaTable_Kst::exportPara_totxt_Slot()
     if (fileName.isEmpty())
         return;
 
-    QStringList fields;
-    fields.reserve(num);
-    for (int r = 0; r < num; ++r) {
-        if (paraConfig.at(r).isChoice)
-            fields << QString::number(p_comboBox[r]->currentIndex());
-        else
-            fields << rowValueText(r);
-    }
-    // A failed write (a full disk) must not cost the user the file it was replacing.
-    if (!writeWholeFile(fileName, fields.join(QLatin1Char(',')).toUtf8(), QIODevice::Text)) {
+    if (!ParaTableFile::write(fileName, rowFields())) {
         QMessageBox::warning(parentWidget, tr("错误"), tr("打开文件失败"));
         return;
     }
@@ -547,25 +560,6 @@ void CParaTable_Kst::importPara_fromtxt_Slot()
         QMessageBox::warning(parentWidget, tr("错误"), tr("打开文件失败"));
         return;
     }
-
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
-    for (int lineNo = 0; !in.atEnd(); ++lineNo) {
-        const QString line = in.readLine();
-        if (lineNo % 9 == 1)
-            continue;
-        const QStringList fields = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        if (fields.size() != num)
-            break; // a line of another table: keep what earlier lines gave
-        for (int r = 0; r < num; ++r) {
-            if (paraConfig.at(r).isChoice) {
-                bool ok = false;
-                const int index = fields.at(r).toInt(&ok);
-                p_comboBox[r]->setCurrentIndex(ok ? index : 0);
-            } else if (QTableWidgetItem* item = p_tableWidget->item(r, 1)) {
-                item->setText(fields.at(r));
-            }
-        }
-    }
+    ParaTableFile::read(file, num, [this](const QStringList& fields) { applyRowFields(fields); });
     file.close();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -88,6 +89,9 @@ private:
     bool convertRow(int row, int* byteCount);
     void restoreEditing();
     QString rowValueText(int row) const;
+    // The rows' fields of the parameter file, and the cells set from them.
+    QStringList rowFields() const;
+    void applyRowFields(const QStringList& fields);
 
     // The frame may go before the table does.
     QPointer<QFrame> m_frameGuard;

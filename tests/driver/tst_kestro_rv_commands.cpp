@@ -377,6 +377,12 @@ void TestKestroRvCommands::commandTestCodes_data()
     QTest::newRow("e-stop, status reply") << 11 << 0x20 << 0x20 << -1 << withStatus("012000");
     QTest::newRow("cancel e-stop, status reply") << 12 << 0x20 << 0x20 << -1 << withStatus("012000");
     QTest::newRow("clear fault, status reply") << 5 << 0x04 << 0x20 << -1 << withStatus("012000");
+    // The commands the test window does not step through arm nothing.
+    QTest::newRow("output") << 3 << 0x20 << 0x04 << -1 << withStatus("012F37");
+    QTest::newRow("unlock") << 7 << 0x20 << 0x04 << -1 << withStatus("010400");
+    QTest::newRow("lock") << 8 << 0x20 << 0x04 << -1 << withStatus("010400");
+    QTest::newRow("restore") << 9 << 0x20 << 0x04 << -1 << withStatus("010400");
+    QTest::newRow("force zero") << 10 << 0x20 << 0x04 << -1 << QByteArray::fromHex("01021F");
 }
 
 void TestKestroRvCommands::commandTestCodes()

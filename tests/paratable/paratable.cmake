@@ -16,3 +16,10 @@ kst_add_test(tst_paratable_files
 foreach(suite tst_paratable_layout tst_paratable_editing tst_paratable_files)
   target_include_directories(${suite} PRIVATE ${CMAKE_SOURCE_DIR}/app)
 endforeach()
+# The parameter file's text and reading rule; the class stays inside the library, so its
+# suite compiles it in.
+kst_add_test(tst_para_table_file
+  LIBS baseClass_Kestro_64_release
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_para_table_file.cpp
+          ${CMAKE_SOURCE_DIR}/base/paratable/ParaTableFile.h
+          ${CMAKE_SOURCE_DIR}/base/paratable/ParaTableFile.cpp)
