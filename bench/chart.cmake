@@ -5,6 +5,6 @@ kst_add_bench(bench_chart_feed
           ${CMAKE_CURRENT_LIST_DIR}/support/QtBenchmarkMain.cpp
           ${CMAKE_SOURCE_DIR}/tests/chart/ProgramChart.h
           ${CMAKE_SOURCE_DIR}/tests/chart/ProgramChart.cpp
-          ${CMAKE_SOURCE_DIR}/app/ProgramChartRecords.h
-          ${CMAKE_SOURCE_DIR}/app/ProgramChartRecords.cpp)
-target_include_directories(bench_chart_feed PRIVATE ${CMAKE_SOURCE_DIR}/tests/chart ${CMAKE_SOURCE_DIR}/app ${CMAKE_CURRENT_LIST_DIR}/support)
+          ${CMAKE_SOURCE_DIR}/app/window/ProgramChartRecords.h
+          ${CMAKE_SOURCE_DIR}/app/window/ProgramChartRecords.cpp)
+target_include_directories(bench_chart_feed PRIVATE ${CMAKE_SOURCE_DIR}/tests/chart ${CMAKE_SOURCE_DIR}/app/window ${CMAKE_CURRENT_LIST_DIR}/support)
