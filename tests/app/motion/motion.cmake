@@ -5,6 +5,9 @@ kst_add_program_test(tst_pacer_core
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pacer_core.cpp)
 kst_add_program_test(tst_mytimer
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mytimer.cpp)
+# The pacer's timer as start-up leaves it, reached through the main window's signals.
+kst_add_program_test(tst_program_pacer_timer
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_program_pacer_timer.cpp)
 # The control panel and the motion patterns in the program, on the simulated drive.
 kst_add_program_test(tst_control_panel
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_control_panel.cpp)
