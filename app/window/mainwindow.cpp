@@ -92,8 +92,6 @@ MainWindow::MainWindow(QWidget* parent)
     statusBar_Ini();
     moveTable_Ini();
     chartIni();
-
-    helpWindow = nullptr;
     paraTableIni();
 
     SignatureConnection::connect(this, SIGNAL(setPeriod_Signal(int)),
@@ -107,40 +105,7 @@ MainWindow::MainWindow(QWidget* parent)
     SignatureConnection::connect(drive, SIGNAL(showDataOnChart(qint64,QList<double>)),
                                  liveChart, SLOT(Update_data_Slot(qint64,QList<double>)));
 
-    ui->spinBox_Pos->setRange(0, 2000);
-    ui->spinBox_Pos->setSingleStep(1);
-    ui->Slider_Pos->setRange(0, 2000);
-    // The output sliders stop at 1000 while their boxes go to 2000.
-    for (QSpinBox* box : {ui->spinBox_Out_P, ui->spinBox_Out_N}) {
-        box->setRange(0, 2000);
-        box->setSingleStep(1);
-    }
-    for (QSlider* slider : {ui->Slider_Out_P, ui->Slider_Out_N}) {
-        slider->setRange(0, 1000);
-        slider->setSingleStep(1);
-    }
-
-    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
-                                 ui->spinBox_Pos, SLOT(setValue(int)));
-    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
-                                 this, SLOT(Slider_SetRVPos(int)));
-    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
-                                 ui->Slider_Out_P, SLOT(setValue(int)));
-    SignatureConnection::connect(ui->Slider_Out_P, SIGNAL(valueChanged(int)),
-                                 ui->spinBox_Out_P, SLOT(setValue(int)));
-    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
-                                 this, SLOT(Slider_Out_P(int)));
-    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
-                                 ui->Slider_Out_N, SLOT(setValue(int)));
-    SignatureConnection::connect(ui->Slider_Out_N, SIGNAL(valueChanged(int)),
-                                 ui->spinBox_Out_N, SLOT(setValue(int)));
-    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
-                                 this, SLOT(Slider_Out_N(int)));
-
-    // No earlier menu build to tear down.
-    connectMenu = languageMenu = helpMenu = testMenu = firmwareMenu = nullptr;
-    connectAction = connectMultAction = chineseAction = englishAction = nullptr;
-    helpAction = aboutAction = testAction = firmwareAction = nullptr;
+    controlPanelIni();
 
     // Filling the empty list selects the empty entry, which sets the stroke to 0 mm.
     ui->comboBox_strockSelect->addItems({QString(), QStringLiteral("10mm"),
@@ -158,7 +123,6 @@ MainWindow::MainWindow(QWidget* parent)
     ui->listView->setModel(deviceModel);
     SignatureConnection::connect(ui->listView, SIGNAL(clicked(QModelIndex)),
                                  this, SLOT(listview_showClick(QModelIndex)));
-    currentRow = 0;
 
     ProportionalResizer::record(this, autoResizeMap, formWidth, formHeight);
     // The selector and the buttons join the window through their cells at the first
@@ -279,6 +243,41 @@ void MainWindow::paraTableIni()
                                  this, SLOT(saveParaFailureSlot()));
     ProgramParaTableRecords::configure(paraTable);
     paraTable->show(LANGUAGE_CHINESE);
+}
+
+// The position slider and box, and the two output sliders and boxes: their ranges, each
+// pair kept equal, and the motion commands their changes send.
+void MainWindow::controlPanelIni()
+{
+    ui->spinBox_Pos->setRange(0, 2000);
+    ui->spinBox_Pos->setSingleStep(1);
+    ui->Slider_Pos->setRange(0, 2000);
+    // The output sliders stop at 1000 while their boxes go to 2000.
+    for (QSpinBox* box : {ui->spinBox_Out_P, ui->spinBox_Out_N}) {
+        box->setRange(0, 2000);
+        box->setSingleStep(1);
+    }
+    for (QSlider* slider : {ui->Slider_Out_P, ui->Slider_Out_N}) {
+        slider->setRange(0, 1000);
+        slider->setSingleStep(1);
+    }
+
+    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Pos, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Pos, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_SetRVPos(int)));
+    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
+                                 ui->Slider_Out_P, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Out_P, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Out_P, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->spinBox_Out_P, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_Out_P(int)));
+    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
+                                 ui->Slider_Out_N, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->Slider_Out_N, SIGNAL(valueChanged(int)),
+                                 ui->spinBox_Out_N, SLOT(setValue(int)));
+    SignatureConnection::connect(ui->spinBox_Out_N, SIGNAL(valueChanged(int)),
+                                 this, SLOT(Slider_Out_N(int)));
 }
 
 // ---- shutdown ----

@@ -201,6 +201,8 @@ private:
     void sendButtonCommand(int code);
     // The calibration export and import and their connections to the drive object.
     void calibrationIni();
+    // The control panel's sliders and spin boxes: ranges and connections.
+    void controlPanelIni();
 
     enum class CloseState { Open, Closing, Closed };
     CloseState closeState = CloseState::Open;
