@@ -1,8 +1,20 @@
 #include "ProgramParaTableRecords.h"
 
 #include "CParaTable_Kst.h"
+#include "ProportionalResizer.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <cstring>
+
+namespace {
+
+// Widths of columns 0..2 and the row height at the window's built size.
+const int kColumnWidths[3] = {100, 80, 20};
+const int kRowHeight = 20;
+
+} // namespace
 
 STRUCT_PARAMETER_TABLE ProgramParaTableRecords::idRow()
 {
@@ -21,4 +33,16 @@ void ProgramParaTableRecords::configure(CParaTable_Kst* table)
 {
     STRUCT_PARAMETER_TABLE id = idRow();
     table->set_para_config(0, &id);
+}
+
+void ProgramParaTableRecords::applyResize(CParaTable_Kst* table, double sx, double sy)
+{
+    if (!table || !table->p_tableWidget)
+        return;
+    QTableWidget* t = table->p_tableWidget;
+    ProportionalResizer::freeSectionSizes(t->verticalHeader());
+    for (int c = 0; c < 3; ++c)
+        t->setColumnWidth(c, ProportionalResizer::scaled(kColumnWidths[c], sx));
+    for (int r = 0; r < t->rowCount(); ++r)
+        t->setRowHeight(r, ProportionalResizer::scaled(kRowHeight, sy));
 }

@@ -353,16 +353,7 @@ void MainWindow::resizeEvent(QResizeEvent*)
     ProportionalResizer::scaleGeometry(autoResizeMap, sx, sy);
     MotionTableLayout::applyResize(tableWidget_moveSet, patternCombo, startButton, stopButton,
                                    sx, sy);
-    if (paraTable && paraTable->p_tableWidget) {
-        QTableWidget* t = paraTable->p_tableWidget;
-        // Its columns follow the header's stretch and content modes; its rows are free.
-        ProportionalResizer::freeSectionSizes(t->verticalHeader());
-        t->setColumnWidth(0, ProportionalResizer::scaled(100, sx));
-        t->setColumnWidth(1, ProportionalResizer::scaled(80, sx));
-        t->setColumnWidth(2, ProportionalResizer::scaled(20, sx));
-        for (int r = 0; r < t->rowCount(); ++r)
-            t->setRowHeight(r, ProportionalResizer::scaled(20, sy));
-    }
+    ProgramParaTableRecords::applyResize(paraTable, sx, sy);
     doAutoResize();
 }
 

@@ -1,8 +1,11 @@
-# The program's table set-up comes from the program's own records (base library only).
+# The program's table set-up comes from the program's own records (base library and the
+# proportional resizer only).
 set(KST_PARATABLE_TEST_FIXTURE
   ${CMAKE_CURRENT_LIST_DIR}/ParaTableRows.h
   ${CMAKE_SOURCE_DIR}/app/window/ProgramParaTableRecords.h
-  ${CMAKE_SOURCE_DIR}/app/window/ProgramParaTableRecords.cpp)
+  ${CMAKE_SOURCE_DIR}/app/window/ProgramParaTableRecords.cpp
+  ${CMAKE_SOURCE_DIR}/app/window/ProportionalResizer.h
+  ${CMAKE_SOURCE_DIR}/app/window/ProportionalResizer.cpp)
 
 kst_add_test(tst_paratable_layout
   LIBS baseClass_Kestro_64_release
