@@ -2,6 +2,8 @@
 
 #include "ProportionalResizer.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -12,6 +14,9 @@ const int kReciprocatingWidths[7] = {220, 100, 100, 120, -1, 150, 130};
 const int kWaveWidths[7] = {200, 90, 90, 100, 120, 120, 100};
 const int kButtonColumnWidth = 44;
 const int kRowHeight = 25;
+
+// Row 1's values in columns 1..6 before the user types any.
+const char* const kDefaultValues[6] = {"2000", "0", "2000", "5000", "20", "0"};
 
 } // namespace
 
@@ -49,4 +54,24 @@ void MotionTableLayout::applyResize(QTableWidget* table, QWidget* selector,
         table->setCellWidget(0, 7, startButton);
     if (stopButton)
         table->setCellWidget(1, 7, stopButton);
+}
+
+QStringList MotionTableLayout::patternNames()
+{
+    return {tr("往复运行"), tr("三角波跟随"), tr("正弦波跟随"), tr("抛物线跟随")};
+}
+
+void MotionTableLayout::applyTexts(QTableWidget* table, QComboBox* selector,
+                                   QAbstractButton* startButton, QAbstractButton* stopButton)
+{
+    const QString titles[7] = {tr("运动形式"), tr("最大位置"), tr("最小位置"), tr("时间间隔/ms"),
+                               tr("波形周期/ms"), tr("设置运行次数"), tr("实际运行次数")};
+    for (int c = 0; c < 7; ++c)
+        table->item(0, c)->setText(titles[c]);
+    for (int c = 1; c <= 6; ++c)
+        table->item(1, c)->setText(QLatin1String(kDefaultValues[c - 1]));
+    selector->clear();
+    selector->addItems(patternNames());
+    startButton->setText(tr("开始"));
+    stopButton->setText(tr("停止"));
 }

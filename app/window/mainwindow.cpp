@@ -192,7 +192,7 @@ void MainWindow::moveTable_Ini()
         }
     }
     patternCombo = new QComboBox(t);
-    patternCombo->addItems({tr("往复运行"), tr("三角波跟随"), tr("正弦波跟随"), tr("抛物线跟随")});
+    patternCombo->addItems(MotionTableLayout::patternNames());
     patternCombo->setCurrentIndex(0);
     startButton = new QPushButton(t);
     stopButton = new QPushButton(t);
@@ -385,17 +385,7 @@ void MainWindow::ignoreAllChildren(QObject* obj)
 
 void MainWindow::set_String()
 {
-    const QString titles[7] = {tr("运动形式"), tr("最大位置"), tr("最小位置"), tr("时间间隔/ms"),
-                               tr("波形周期/ms"), tr("设置运行次数"), tr("实际运行次数")};
-    for (int c = 0; c < 7; ++c)
-        tableWidget_moveSet->item(0, c)->setText(titles[c]);
-    const char* const defaults[6] = {"2000", "0", "2000", "5000", "20", "0"};
-    for (int c = 1; c <= 6; ++c)
-        tableWidget_moveSet->item(1, c)->setText(QLatin1String(defaults[c - 1]));
-    patternCombo->clear();
-    patternCombo->addItems({tr("往复运行"), tr("三角波跟随"), tr("正弦波跟随"), tr("抛物线跟随")});
-    startButton->setText(tr("开始"));
-    stopButton->setText(tr("停止"));
+    MotionTableLayout::applyTexts(tableWidget_moveSet, patternCombo, startButton, stopButton);
 
     const LANGUAGE_SET language = static_cast<LANGUAGE_SET>(Language_set);
     paraTable->set_language(language);
