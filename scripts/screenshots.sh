@@ -14,4 +14,4 @@ out="$root/docs/images"
 mkdir -p "$out"
 # A screen larger than the window's built size (1214 x 718 plus the menu bar).
 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1400x900x24" \
-  "$build_dir/bench/main_window_screenshots" "$out"
+  "$build_dir/tools/main_window_screenshots" "$out"

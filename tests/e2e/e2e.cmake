@@ -10,7 +10,6 @@ kst_add_language_test(tst_e2e_user_tasks
   SOURCE ${CMAKE_CURRENT_LIST_DIR}/tst_e2e_user_tasks.cpp
   QM ${kst_chinese_qm} ${kst_english_qm})
 target_sources(tst_e2e_user_tasks PRIVATE
-  ${CMAKE_SOURCE_DIR}/tests/app/ProgramUser.h ${CMAKE_SOURCE_DIR}/tests/app/ProgramUser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/X11WindowCloser.h ${CMAKE_CURRENT_LIST_DIR}/X11WindowCloser.cpp)
 target_include_directories(tst_e2e_user_tasks PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(tst_e2e_user_tasks PRIVATE X11::X11)

@@ -34,6 +34,9 @@ class TestParaTableLayout : public QObject
     Q_OBJECT
 private slots:
     void programTable();
+    void programResize_data();
+    void programResize();
+    void programResizeWithoutTable();
     void buttonRows_data();
     void buttonRows();
     void languages_data();
@@ -142,6 +145,40 @@ void TestParaTableLayout::programTable()
         QCOMPARE(t->addressArray[r], qint16(0));
     }
     QCOMPARE(t->addressArray[0], qint16(2));
+}
+
+void TestParaTableLayout::programResize_data()
+{
+    QTest::addColumn<double>("sx");
+    QTest::addColumn<double>("sy");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("built size") << 1.0 << 1.0 << 20;
+    QTest::newRow("double") << 2.0 << 2.0 << 40;
+    QTest::newRow("height 1.75") << 1.0 << 1.75 << 35;
+    // Below the header's minimum, which follows its font.
+    QTest::newRow("half") << 0.5 << 0.5 << 10;
+}
+
+void TestParaTableLayout::programResize()
+{
+    QFETCH(double, sx);
+    QFETCH(double, sy);
+    QFETCH(int, rowHeight);
+    std::unique_ptr<TableWindow> w(TableWindow::program());
+    QTableWidget* tw = w->table->p_tableWidget;
+    ProgramParaTableRecords::applyResize(w->table, sx, sy);
+    for (int r = 0; r < tw->rowCount(); ++r)
+        QCOMPARE(tw->rowHeight(r), rowHeight);
+    // The columns keep their header's modes.
+    QCOMPARE(tw->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(tw->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
+    QCOMPARE(tw->horizontalHeader()->sectionResizeMode(2), QHeaderView::ResizeToContents);
+}
+
+void TestParaTableLayout::programResizeWithoutTable()
+{
+    // Before the window has its table: nothing to size.
+    ProgramParaTableRecords::applyResize(nullptr, 2.0, 2.0);
 }
 
 void TestParaTableLayout::buttonRows_data()

@@ -1,3 +1,0 @@
-kst_add_bench(bench_drive_status
-  LIBS KestroRV_64_release
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/drive/bench_drive_status.cpp)
