@@ -82,7 +82,7 @@ void CKestro_RV::sendCmd(int type, int add, int num)
     case REG_OP_POS:
     case REG_OP_PWM:
         if (!insideImage(add, qMax(num, 0))) {
-            nextTestExpect = TestExpect::None;
+            nextTestExpect_ = TestExpect::None;
             return;
         }
         for (int i = 0; i < num; ++i)
@@ -93,7 +93,7 @@ void CKestro_RV::sendCmd(int type, int add, int num)
                                        : FRAME_CMD_PWM;
         break;
     default:
-        nextTestExpect = TestExpect::None;
+        nextTestExpect_ = TestExpect::None;
         return;
     }
     // A copy: nested requests during a wait refill sendData.
@@ -103,18 +103,18 @@ void CKestro_RV::sendCmd(int type, int add, int num)
 
     // Every request answers the command test's expectation anew, except that a status
     // request leaves a command's expectation armed for the command's own reply.
-    if (nextTestExpect == TestExpect::Status) {
-        statusExpected = true;
+    if (nextTestExpect_ == TestExpect::Status) {
+        statusExpected_ = true;
     } else {
-        testExpect = nextTestExpect;
-        testCode = nextTestCode;
-        testReg = nextTestReg;
-        statusExpected = false;
+        testExpect_ = nextTestExpect_;
+        testCode_ = nextTestCode_;
+        testReg_ = nextTestReg_;
+        statusExpected_ = false;
     }
-    nextTestExpect = TestExpect::None;
+    nextTestExpect_ = TestExpect::None;
 
     if (type == REG_OP_CONTROL && num == OP_SAVE) {
-        const RunningScope saveWindow(busyNesting);
+        const RunningScope saveWindow(busyNesting_);
         Sleep(kSaveWindowMs);
     }
 }
@@ -128,7 +128,7 @@ void CKestro_RV::operateRegister(int type, int add, int num)
 
 void CKestro_RV::operateRegister_block(int type, int add, int num, int timeout, bool* p_result)
 {
-    const bool ok = KestroBlockingOperations::request(*this, busyNesting, type, add, num, timeout, kBlockStepMs,
+    const bool ok = KestroBlockingOperations::request(*this, busyNesting_, type, add, num, timeout, kBlockStepMs,
                                                       expectedReply(type));
     if (p_result)
         *p_result = ok;
@@ -137,10 +137,10 @@ void CKestro_RV::operateRegister_block(int type, int add, int num, int timeout, 
 void CKestro_RV::probe(int id, int timeout, bool* p_result)
 {
     const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ, kProbeRegister, kProbeBytes};
-    const bool ok = KestroBlockingOperations::probe(*this, busyNesting, id, timeout, frame,
+    const bool ok = KestroBlockingOperations::probe(*this, busyNesting_, id, timeout, frame,
                                                     [this] {
-                                                        testExpect = TestExpect::None;
-                                                        statusExpected = false;
+                                                        testExpect_ = TestExpect::None;
+                                                        statusExpected_ = false;
                                                     });
     if (p_result)
         *p_result = ok;
@@ -173,7 +173,7 @@ bool CKestro_RV::SetID(int ID)
         operateRegister_block(REG_OP_READ, KestroRV::REG_ID, 1, kRegisterOpTimeoutMs, &ok);
         return ok;
     };
-    return KestroBlockingOperations::changeId(*this, busyNesting, ID, writeId, confirm);
+    return KestroBlockingOperations::changeId(*this, busyNesting_, ID, writeId, confirm);
 }
 
 void CKestro_RV::ReadRegister(short add, short length, int* p_result)
@@ -210,12 +210,12 @@ void CKestro_RV::GetRegisterValue(short add, quint8* data_pointer, short length)
 {
     if (data_pointer)
         KestroImageBytes::copyOut(registerImage, KestroRV::REG_IMAGE_SIZE, add, data_pointer, length);
-    busyNesting.clearBusyUnlessRunning();
+    busyNesting_.clearBusyUnlessRunning();
 }
 
 void CKestro_RV::readAllPara(bool* p_result)
 {
-    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting, [this] {
+    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting_, [this] {
         bool every = true;
         // Every block is read even after a silent one, so the image gets all that answer.
         for (const KestroRV::ParameterBlock& block : KestroRV::PARAMETER_BLOCKS) {
@@ -232,14 +232,14 @@ void CKestro_RV::readAllPara(bool* p_result)
 void CKestro_RV::readParaRequest(short num, qint16* addressArray)
 {
     KestroParameterRows::publish(*this, num, addressArray, KestroRV::REG_SN, registerImage, KestroRV::REG_IMAGE_SIZE, 1,
-                                 rowBuffers);
+                                 rowBuffers_);
 }
 
 void CKestro_RV::VerifySlot(short add, int length, int beforeval)
 {
     verifyExpected = beforeval;
     verifyLength = length;
-    verifyAddress = add;
+    verifyAddress_ = add;
     verifyPending = true;
     bool ok = false;
     operateRegister_block(REG_OP_READ, add, length, kVerifyTimeoutMs, &ok);
@@ -264,9 +264,9 @@ void CKestro_RV::putWord(int reg, int value)
 
 void CKestro_RV::armTest(TestExpect kind, qint16 code, int reg)
 {
-    nextTestExpect = kind;
-    nextTestCode = code;
-    nextTestReg = reg;
+    nextTestExpect_ = kind;
+    nextTestCode_ = code;
+    nextTestReg_ = reg;
 }
 
 // One drive command: the request it sends, the word it first puts at the request's
@@ -353,13 +353,13 @@ bool CKestro_RV::isControlReply(int cmd, int reg)
 
 bool CKestro_RV::testMatches(int cmd, int reg) const
 {
-    switch (testExpect) {
-    case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg;
+    switch (testExpect_) {
+    case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg_;
     case TestExpect::Pos: return cmd == FRAME_CMD_POS;
     case TestExpect::Servo: return cmd == FRAME_CMD_SERVO;
     case TestExpect::Save: return cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK;
     case TestExpect::Control: return isControlReply(cmd, reg);
-    case TestExpect::Status: // armed as statusExpected, beside the command's expectation
+    case TestExpect::Status: // armed as statusExpected_, beside the command's expectation
     case TestExpect::None: break;
     }
     return false;
@@ -370,11 +370,11 @@ void CKestro_RV::settleTest(int id, int cmd, int reg)
     if (id != deviceId)
         return;
     if (testMatches(cmd, reg)) {
-        testExpect = TestExpect::None;
-        emit sig_test_result(testCode);
+        testExpect_ = TestExpect::None;
+        emit sig_test_result(testCode_);
     }
-    if (statusExpected && isStatusReply(cmd, reg)) {
-        statusExpected = false;
+    if (statusExpected_ && isStatusReply(cmd, reg)) {
+        statusExpected_ = false;
         emit sig_test_result(TEST_STATUS_REPLY);
     }
 }
@@ -403,7 +403,7 @@ void CKestro_RV::decodeReadReply(int address, const QByteArray& data)
             registerImage[address + i] = static_cast<quint8>(data.at(i));
     }
     // Only the reply at the armed register settles the comparison.
-    if (!verifyPending || address != verifyAddress)
+    if (!verifyPending || address != verifyAddress_)
         return;
     verifyPending = false;
     bool match = false;

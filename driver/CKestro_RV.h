@@ -187,20 +187,20 @@ private:
     void decodeStatus(const QByteArray& data, qint64 frameTime);
 
     // Blocking operations and save windows nest; busy stays set until the outermost ends.
-    KestroBusyNesting busyNesting{busy};
+    KestroBusyNesting busyNesting_{busy};
     // Register whose read reply settles the armed read-back comparison.
-    int verifyAddress = -1;
+    int verifyAddress_ = -1;
     // Parameter-table rows that do not lie wholly inside the image read these, one per
     // row pointer and as wide as the widest value the table reads.
-    quint8 rowBuffers[100][4] = {};
+    quint8 rowBuffers_[100][4] = {};
 
-    TestExpect nextTestExpect = TestExpect::None;
-    qint16 nextTestCode = 0;
-    int nextTestReg = -1;
-    TestExpect testExpect = TestExpect::None;
-    qint16 testCode = 0;
-    int testReg = -1;
+    TestExpect nextTestExpect_ = TestExpect::None;
+    qint16 nextTestCode_ = 0;
+    int nextTestReg_ = -1;
+    TestExpect testExpect_ = TestExpect::None;
+    qint16 testCode_ = 0;
+    int testReg_ = -1;
     // A status request's answer, armed beside the command's: the pacer's routine status
     // requests go out between a test command and its reply, which must still answer.
-    bool statusExpected = false;
+    bool statusExpected_ = false;
 };

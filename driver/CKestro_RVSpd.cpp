@@ -132,7 +132,7 @@ void CKestro_RVSpd::operateRegister(int type, int add, int num)
 
 void CKestro_RVSpd::operateRegister_block(int type, int add, int num, int timeout, bool* p_result)
 {
-    const bool ok = KestroBlockingOperations::request(*this, busyNesting, type, add, num, timeout, kBlockStepMs,
+    const bool ok = KestroBlockingOperations::request(*this, busyNesting_, type, add, num, timeout, kBlockStepMs,
                                                       expectedReply(type));
     if (p_result)
         *p_result = ok;
@@ -142,7 +142,7 @@ void CKestro_RVSpd::probe(int id, int timeout, bool* p_result)
 {
     const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ16, REG_ID,
                                                 kProbeRegisters};
-    const bool ok = KestroBlockingOperations::probe(*this, busyNesting, id, timeout, frame, [] {});
+    const bool ok = KestroBlockingOperations::probe(*this, busyNesting_, id, timeout, frame, [] {});
     if (p_result)
         *p_result = ok;
 }
@@ -175,7 +175,7 @@ bool CKestro_RVSpd::SetID(int ID)
         operateRegister_block(REG_OP_READ, REG_ID, 2, kRegisterOpTimeoutMs, &ok);
         return ok;
     };
-    return KestroBlockingOperations::changeId(*this, busyNesting, ID, writeId, confirm);
+    return KestroBlockingOperations::changeId(*this, busyNesting_, ID, writeId, confirm);
 }
 
 void CKestro_RVSpd::ReadRegister(short add, short length, int* p_result)
@@ -215,12 +215,12 @@ void CKestro_RVSpd::GetRegisterValue(short add, quint8* data_pointer, short leng
 {
     if (data_pointer)
         KestroImageBytes::copyOut(imageBytes(), kImageBytes, 2 * qint64(add), data_pointer, length);
-    busyNesting.clearBusyUnlessRunning();
+    busyNesting_.clearBusyUnlessRunning();
 }
 
 void CKestro_RVSpd::readAllPara(bool* p_result)
 {
-    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting, [this] {
+    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting_, [this] {
         // The first register without an answer ends the read.
         bool ok = true;
         for (int r = kFirstParameter; r <= kLastParameter && ok; ++r)
@@ -233,7 +233,7 @@ void CKestro_RVSpd::readAllPara(bool* p_result)
 
 void CKestro_RVSpd::readParaRequest(short num, qint16* addressArray)
 {
-    KestroParameterRows::publish(*this, num, addressArray, REG_SN, imageBytes(), kImageBytes, 2, rowBuffers);
+    KestroParameterRows::publish(*this, num, addressArray, REG_SN, imageBytes(), kImageBytes, 2, rowBuffers_);
 }
 
 void CKestro_RVSpd::savePara()

@@ -127,9 +127,9 @@ private:
     void decodeStatus(const QByteArray& data, qint64 frameTime);
 
     // Blocking operations nest; busy stays set until the outermost ends.
-    KestroBusyNesting busyNesting{busy};
+    KestroBusyNesting busyNesting_{busy};
     std::atomic<quint16> unlockKey_{DEFAULT_UNLOCK_KEY};
     // Parameter-table rows that do not lie wholly inside the image read these, one per
     // row pointer and as wide as the widest value the table reads.
-    quint8 rowBuffers[100][4] = {};
+    quint8 rowBuffers_[100][4] = {};
 };

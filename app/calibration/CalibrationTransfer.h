@@ -26,7 +26,7 @@ public:
     // saves them there. Ignored while a calibration operation runs.
     void importFromFile();
 
-    bool isRunning() const { return running; }
+    bool isRunning() const { return running_; }
 
 protected:
     // Notices the window's close: the close sequence stops the pacer for good, so an
@@ -63,7 +63,7 @@ private:
     bool pause(int ms);
     void restartPacer();
 
-    QPointer<QWidget> window;
-    bool running = false;
-    bool windowClosing = false;
+    QPointer<QWidget> window_;
+    bool running_ = false;
+    bool windowClosing_ = false;
 };

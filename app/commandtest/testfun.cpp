@@ -54,7 +54,7 @@ testFun::testFun(QWidget* parent)
     , ui(new Ui::testFun)
 {
     if (auto* mainWindow = qobject_cast<MainWindow*>(parent))
-        drive = mainWindow->drive;
+        drive_ = mainWindow->drive;
     ui->setupUi(this);
 
     stepTimer = new QTimer(this);
@@ -73,19 +73,19 @@ testFun::testFun(QWidget* parent)
         stepButtons[i] = button;
     }
 
-    SignatureConnection::connect(this, SIGNAL(Generate_CodeString_Singal(void)), drive, SLOT(Generate_CodeString_Slot(void)));
-    SignatureConnection::connect(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive, SLOT(Register_Operate_Slot(int,int,int)));
-    SignatureConnection::connect(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive, SLOT(ControlDrv_V0_Slot(int,int)));
-    SignatureConnection::connect(drive, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
+    SignatureConnection::connect(this, SIGNAL(Generate_CodeString_Singal(void)), drive_, SLOT(Generate_CodeString_Slot(void)));
+    SignatureConnection::connect(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive_, SLOT(Register_Operate_Slot(int,int,int)));
+    SignatureConnection::connect(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive_, SLOT(ControlDrv_V0_Slot(int,int)));
+    SignatureConnection::connect(drive_, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
     SignatureConnection::connect(stepTimer, SIGNAL(timeout()), this, SLOT(handleTimeout()));
 }
 
 testFun::~testFun()
 {
-    undo(this, SIGNAL(Generate_CodeString_Singal(void)), drive, SLOT(Generate_CodeString_Slot(void)));
-    undo(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive, SLOT(Register_Operate_Slot(int,int,int)));
-    undo(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive, SLOT(ControlDrv_V0_Slot(int,int)));
-    undo(drive, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
+    undo(this, SIGNAL(Generate_CodeString_Singal(void)), drive_, SLOT(Generate_CodeString_Slot(void)));
+    undo(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive_, SLOT(Register_Operate_Slot(int,int,int)));
+    undo(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive_, SLOT(ControlDrv_V0_Slot(int,int)));
+    undo(drive_, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
     delete ui;
 }
 
