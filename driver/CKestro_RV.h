@@ -73,15 +73,15 @@ public:
     static constexpr int CMD_ESTOP_CANCEL = 12;
 
     // Codes of sig_test_result, one per kind of answer the command test waits for.
-    static constexpr qint16 TEST_READ_REPLY = 0;
-    static constexpr qint16 TEST_POS_REPLY = 1;
-    static constexpr qint16 TEST_SERVO_REPLY = 2;
-    static constexpr qint16 TEST_STATUS_REPLY = 10;
-    static constexpr qint16 TEST_SAVE_REPLY = 11;
-    static constexpr qint16 TEST_STOP_REPLY = 12;
-    static constexpr qint16 TEST_ESTOP_REPLY = 13;
-    static constexpr qint16 TEST_ESTOP_CANCEL_REPLY = 14;
-    static constexpr qint16 TEST_CLEAR_FAULT_REPLY = 15;
+    static constexpr qint16 kTestReadReply = 0;
+    static constexpr qint16 kTestPosReply = 1;
+    static constexpr qint16 kTestServoReply = 2;
+    static constexpr qint16 kTestStatusReply = 10;
+    static constexpr qint16 kTestSaveReply = 11;
+    static constexpr qint16 kTestStopReply = 12;
+    static constexpr qint16 kTestEstopReply = 13;
+    static constexpr qint16 kTestEstopCancelReply = 14;
+    static constexpr qint16 kTestClearFaultReply = 15;
 
     CKestro_RV(QObject* parent, CComm_port_Base* port);
     ~CKestro_RV() override;

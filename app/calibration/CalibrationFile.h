@@ -18,9 +18,9 @@ class CalibrationFile
 {
 public:
     // A copy of the drive's register image, one byte per register address.
-    using Image = std::array<quint8, KestroRV::REG_IMAGE_SIZE>;
+    using Image = std::array<quint8, KestroRV::kRegImageSize>;
 
-    static constexpr int RECORD_COUNT = 32;
+    static constexpr int kRecordCount = 32;
 
     // Register of the first value of a record; the second value follows two bytes on.
     static int recordRegister(int record);
@@ -31,12 +31,12 @@ public:
         int start;
         int count;
     };
-    static constexpr int BLOCK_COUNT = 4;
-    static const std::array<Block, BLOCK_COUNT>& blocks();
+    static constexpr int kBlockCount = 4;
+    static const std::array<Block, kBlockCount>& blocks();
 
     // The import also sets the drive's baud code to 2 (115200 baud once it restarts).
-    static constexpr int BAUD_REGISTER = KestroRV::REG_BAUD;
-    static constexpr quint8 IMPORT_BAUD_CODE = 2;
+    static constexpr int kBaudRegister = KestroRV::kRegBaud;
+    static constexpr quint8 kImportBaudCode = 2;
 
     // "%1,%2;" and a carriage return.
     static QByteArray recordText(qint16 first, qint16 second);
@@ -50,7 +50,7 @@ public:
 
     // Longest first line an import reads. An exported file's line is under 500 bytes;
     // a longer one is refused unread, so a huge file costs no more memory than this.
-    static constexpr int MAX_LINE_BYTES = 4096;
+    static constexpr int kMaxLineBytes = 4096;
 
     // Outcome of reading a first line.
     struct Check
@@ -70,7 +70,7 @@ public:
     static Check read(const QByteArray& line, Image& image);
     // Reads the first line of an open file and checks it as read() does. A leading UTF-8
     // byte-order mark (some editors write one) is skipped; a line longer than
-    // MAX_LINE_BYTES is refused after reading no more than that.
+    // kMaxLineBytes is refused after reading no more than that.
     static Check readFrom(QIODevice& file, Image& image);
     // What is wrong with a refused line, for the user.
     static QString describe(const Check& check);
@@ -86,5 +86,5 @@ public:
     static QString writeNew(const QString& folder, const QDateTime& localTime, const QByteArray& content);
 
     // Names tried for one time stamp before giving up.
-    static constexpr int MAX_NAME_TRIES = StampedFile::MAX_NAME_TRIES;
+    static constexpr int kMaxNameTries = StampedFile::kMaxNameTries;
 };

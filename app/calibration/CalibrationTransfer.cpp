@@ -37,7 +37,7 @@ void CalibrationTransfer::exportToFile()
     const RunningScope flag(running_);
 
     emit stopPacer();
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     CalibrationFile::Image image{};
     if (readFromDrive(image))
@@ -52,7 +52,7 @@ bool CalibrationTransfer::readFromDrive(CalibrationFile::Image& image)
 {
     for (const CalibrationFile::Block& b : CalibrationFile::blocks()) {
         bool ok = false;
-        emit readBlock(CKestro_RV::REG_OP_READ, b.start, b.count, READ_TIMEOUT_MS, &ok);
+        emit readBlock(CKestro_RV::REG_OP_READ, b.start, b.count, kReadTimeoutMs, &ok);
         if (!ok)
             return false;
         emit copyBlock(static_cast<short>(b.start), image.data() + b.start, static_cast<short>(b.count));
@@ -101,15 +101,15 @@ void CalibrationTransfer::importFromFile()
 
     // The unlock goes out while the pacer still runs.
     emit driveCommand(CKestro_RV::CMD_UNLOCK, 0);
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     emit stopPacer();
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     const QString failure = writeToDrive(image);
     if (failure.isEmpty()) {
         emit driveCommand(CKestro_RV::CMD_SAVE, 0);
-        pause(PAUSE_MS);
+        pause(kPauseMs);
     } else {
         warn(failure, kImportTitle);
     }
@@ -123,8 +123,8 @@ QString CalibrationTransfer::writeToDrive(CalibrationFile::Image& image)
         if (!failure.isEmpty())
             return failure;
     }
-    image[CalibrationFile::BAUD_REGISTER] = CalibrationFile::IMPORT_BAUD_CODE;
-    return writeRange(image, CalibrationFile::BAUD_REGISTER, 1);
+    image[CalibrationFile::kBaudRegister] = CalibrationFile::kImportBaudCode;
+    return writeRange(image, CalibrationFile::kBaudRegister, 1);
 }
 
 QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start, int count)
@@ -151,5 +151,5 @@ bool CalibrationTransfer::pause(int ms)
 void CalibrationTransfer::restartPacer()
 {
     if (!windowClosing_)
-        emit setPacerPeriod(PACER_PERIOD_MS);
+        emit setPacerPeriod(kPacerPeriodMs);
 }

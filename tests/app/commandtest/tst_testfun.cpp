@@ -414,7 +414,7 @@ void TestTestFun::wrongCodeIsIgnored()
     // The next step keeps its question mark until its own outcome.
     QCOMPARE(icons(w).at(1), QStringLiteral("question"));
     QVERIFY(f_->waitForRequests(1));
-    answerFromDrive({CKestro_RV::TEST_STATUS_REPLY, CKestro_RV::TEST_READ_REPLY});
+    answerFromDrive({CKestro_RV::kTestStatusReply, CKestro_RV::kTestReadReply});
     QTRY_COMPARE_WITH_TIMEOUT(icons(w).at(1), QStringLiteral("fail"), 5000);
     QCOMPARE(icons(w).at(0), QStringLiteral("comfirm"));
     QCOMPARE(icons(w).at(2), QStringLiteral("busy"));
@@ -427,7 +427,7 @@ void TestTestFun::answerAheadOfItsStep()
     testFun* w = newWindow();
     start(w);
     // Step 1's code and at once step 2's, before the first tick: both pass.
-    answerFromDrive({CKestro_RV::TEST_READ_REPLY, CKestro_RV::TEST_POS_REPLY});
+    answerFromDrive({CKestro_RV::kTestReadReply, CKestro_RV::kTestPosReply});
     QTRY_COMPARE(icons(w).mid(0, 3), (QStringList{"comfirm", "comfirm", "question"}));
     QVERIFY(f_->waitForRequests(1));
     QCOMPARE(requestCount(QStringLiteral("read")), 0);
