@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <CChart_Kst.h>
-#include <CKestro_RV.h>
-#include <CSerial_KestroRobots_protocol_RV.h>
-
+#include "CChart_Kst.h"
+#include "CKestro_RV.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
 #include "ConnectWait.h"
 #include "EventProcessingWait.h"
 #include "ProportionalResizer.h"

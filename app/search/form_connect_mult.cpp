@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 
-#include <CChart_Kst.h>
-#include <CKestro_RV.h>
-#include <CSerial_KestroRobots_protocol_RV.h>
-
+#include "CChart_Kst.h"
+#include "CKestro_RV.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
 #include "ConnectWait.h"
 #include "EventProcessingWait.h"
 #include "IdRange.h"
