@@ -38,7 +38,7 @@ int expectedReply(int type)
 
 bool insideImage(int add, int count)
 {
-    return KestroImageBytes::inside(add, count, KestroRV::REG_IMAGE_SIZE);
+    return KestroImageBytes::inside(add, count, KestroRV::kRegImageSize);
 }
 }
 
@@ -82,7 +82,7 @@ void CKestro_RV::sendCmd(int type, int add, int num)
     case REG_OP_POS:
     case REG_OP_PWM:
         if (!insideImage(add, qMax(num, 0))) {
-            nextTestExpect = TestExpect::None;
+            nextTestExpect_ = TestExpect::None;
             return;
         }
         for (int i = 0; i < num; ++i)
@@ -93,7 +93,7 @@ void CKestro_RV::sendCmd(int type, int add, int num)
                                        : FRAME_CMD_PWM;
         break;
     default:
-        nextTestExpect = TestExpect::None;
+        nextTestExpect_ = TestExpect::None;
         return;
     }
     // A copy: nested requests during a wait refill sendData.
@@ -103,18 +103,18 @@ void CKestro_RV::sendCmd(int type, int add, int num)
 
     // Every request answers the command test's expectation anew, except that a status
     // request leaves a command's expectation armed for the command's own reply.
-    if (nextTestExpect == TestExpect::Status) {
-        statusExpected = true;
+    if (nextTestExpect_ == TestExpect::Status) {
+        statusExpected_ = true;
     } else {
-        testExpect = nextTestExpect;
-        testCode = nextTestCode;
-        testReg = nextTestReg;
-        statusExpected = false;
+        testExpect_ = nextTestExpect_;
+        testCode_ = nextTestCode_;
+        testReg_ = nextTestReg_;
+        statusExpected_ = false;
     }
-    nextTestExpect = TestExpect::None;
+    nextTestExpect_ = TestExpect::None;
 
     if (type == REG_OP_CONTROL && num == OP_SAVE) {
-        const RunningScope saveWindow(busyNesting);
+        const RunningScope saveWindow(busyNesting_);
         Sleep(kSaveWindowMs);
     }
 }
@@ -128,7 +128,7 @@ void CKestro_RV::operateRegister(int type, int add, int num)
 
 void CKestro_RV::operateRegister_block(int type, int add, int num, int timeout, bool* p_result)
 {
-    const bool ok = KestroBlockingOperations::request(*this, busyNesting, type, add, num, timeout, kBlockStepMs,
+    const bool ok = KestroBlockingOperations::request(*this, busyNesting_, type, add, num, timeout, kBlockStepMs,
                                                       expectedReply(type));
     if (p_result)
         *p_result = ok;
@@ -137,10 +137,10 @@ void CKestro_RV::operateRegister_block(int type, int add, int num, int timeout, 
 void CKestro_RV::probe(int id, int timeout, bool* p_result)
 {
     const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ, kProbeRegister, kProbeBytes};
-    const bool ok = KestroBlockingOperations::probe(*this, busyNesting, id, timeout, frame,
+    const bool ok = KestroBlockingOperations::probe(*this, busyNesting_, id, timeout, frame,
                                                     [this] {
-                                                        testExpect = TestExpect::None;
-                                                        statusExpected = false;
+                                                        testExpect_ = TestExpect::None;
+                                                        statusExpected_ = false;
                                                     });
     if (p_result)
         *p_result = ok;
@@ -153,7 +153,7 @@ void CKestro_RV::test_comm(int timeout, bool* p_result)
 
 void CKestro_RV::test_comm_broadcast(int timeout, bool* p_result)
 {
-    probe(KestroLinkRules::BROADCAST_ID, timeout, p_result);
+    probe(KestroLinkRules::kBroadcastId, timeout, p_result);
 }
 
 bool CKestro_RV::SetSearchID(int para)
@@ -165,15 +165,15 @@ bool CKestro_RV::SetSearchID(int para)
 bool CKestro_RV::SetID(int ID)
 {
     auto writeId = [&] {
-        registerImage[KestroRV::REG_ID] = static_cast<quint8>(ID);
-        sendCmd(REG_OP_WRITE, KestroRV::REG_ID, 1);
+        registerImage[KestroRV::kRegId] = static_cast<quint8>(ID);
+        sendCmd(REG_OP_WRITE, KestroRV::kRegId, 1);
     };
     auto confirm = [&] {
         bool ok = false;
-        operateRegister_block(REG_OP_READ, KestroRV::REG_ID, 1, kRegisterOpTimeoutMs, &ok);
+        operateRegister_block(REG_OP_READ, KestroRV::kRegId, 1, kRegisterOpTimeoutMs, &ok);
         return ok;
     };
-    return KestroBlockingOperations::changeId(*this, busyNesting, ID, writeId, confirm);
+    return KestroBlockingOperations::changeId(*this, busyNesting_, ID, writeId, confirm);
 }
 
 void CKestro_RV::ReadRegister(short add, short length, int* p_result)
@@ -191,7 +191,7 @@ void CKestro_RV::ReadRegister(short add, short length, int* p_result)
 void CKestro_RV::writeRegister(short add, quint8* data_pointer, short length, int* p_result)
 {
     const int result = KestroBlockingOperations::registerResult(*this, [&] {
-        if (add == KestroRV::REG_ID)
+        if (add == KestroRV::kRegId)
             return data_pointer && length >= 1 && SetID(data_pointer[0]);
         // Nothing is sent for bytes that leave the image.
         if (!insideImage(add, qMax<int>(length, 0)) || (!data_pointer && length > 0))
@@ -209,16 +209,16 @@ void CKestro_RV::writeRegister(short add, quint8* data_pointer, short length, in
 void CKestro_RV::GetRegisterValue(short add, quint8* data_pointer, short length)
 {
     if (data_pointer)
-        KestroImageBytes::copyOut(registerImage, KestroRV::REG_IMAGE_SIZE, add, data_pointer, length);
-    busyNesting.clearBusyUnlessRunning();
+        KestroImageBytes::copyOut(registerImage, KestroRV::kRegImageSize, add, data_pointer, length);
+    busyNesting_.clearBusyUnlessRunning();
 }
 
 void CKestro_RV::readAllPara(bool* p_result)
 {
-    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting, [this] {
+    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting_, [this] {
         bool every = true;
         // Every block is read even after a silent one, so the image gets all that answer.
-        for (const KestroRV::ParameterBlock& block : KestroRV::PARAMETER_BLOCKS) {
+        for (const KestroRV::ParameterBlock& block : KestroRV::kParameterBlocks) {
             bool ok = false;
             operateRegister_block(REG_OP_READ, block.reg, block.bytes, kParameterBlockTimeoutMs, &ok);
             every = every && ok;
@@ -231,15 +231,15 @@ void CKestro_RV::readAllPara(bool* p_result)
 
 void CKestro_RV::readParaRequest(short num, qint16* addressArray)
 {
-    KestroParameterRows::publish(*this, num, addressArray, KestroRV::REG_SN, registerImage, KestroRV::REG_IMAGE_SIZE, 1,
-                                 rowBuffers);
+    KestroParameterRows::publish(*this, num, addressArray, KestroRV::kRegSn, registerImage, KestroRV::kRegImageSize, 1,
+                                 rowBuffers_);
 }
 
 void CKestro_RV::VerifySlot(short add, int length, int beforeval)
 {
     verifyExpected = beforeval;
     verifyLength = length;
-    verifyAddress = add;
+    verifyAddress_ = add;
     verifyPending = true;
     bool ok = false;
     operateRegister_block(REG_OP_READ, add, length, kVerifyTimeoutMs, &ok);
@@ -264,9 +264,9 @@ void CKestro_RV::putWord(int reg, int value)
 
 void CKestro_RV::armTest(TestExpect kind, qint16 code, int reg)
 {
-    nextTestExpect = kind;
-    nextTestCode = code;
-    nextTestReg = reg;
+    nextTestExpect_ = kind;
+    nextTestCode_ = code;
+    nextTestReg_ = reg;
 }
 
 // One drive command: the request it sends, the word it first puts at the request's
@@ -287,23 +287,23 @@ struct CKestro_RV::DriveCommand
 const CKestro_RV::DriveCommand* CKestro_RV::driveCommand(int code)
 {
     using Word = DriveCommand::Word;
-    constexpr int kSetPoint = KestroRV::REG_SETPOINT;
-    constexpr int kForceZero = KestroRV::REG_FORCE_ZERO;
+    constexpr int kSetPoint = KestroRV::kRegSetpoint;
+    constexpr int kForceZero = KestroRV::kRegForceZero;
     static constexpr DriveCommand kCommands[] = {
-        {CMD_STATUS, REG_OP_CONTROL, 0, OP_STATUS, Word::None, TestExpect::Status, TEST_STATUS_REPLY},
-        {CMD_POS, REG_OP_POS, kSetPoint, 2, Word::SlotValue, TestExpect::Pos, TEST_POS_REPLY},
-        {CMD_SERVO, REG_OP_SERVO, kSetPoint, 2, Word::SlotValue, TestExpect::Servo, TEST_SERVO_REPLY},
+        {CMD_STATUS, REG_OP_CONTROL, 0, OP_STATUS, Word::None, TestExpect::Status, kTestStatusReply},
+        {CMD_POS, REG_OP_POS, kSetPoint, 2, Word::SlotValue, TestExpect::Pos, kTestPosReply},
+        {CMD_SERVO, REG_OP_SERVO, kSetPoint, 2, Word::SlotValue, TestExpect::Servo, kTestServoReply},
         {CMD_PWM, REG_OP_PWM, kSetPoint, 2, Word::SlotValue, TestExpect::None, 0},
-        {CMD_STOP, REG_OP_CONTROL, 0, OP_STOP, Word::None, TestExpect::Control, TEST_STOP_REPLY},
-        {CMD_CLEAR_FAULT, REG_OP_CONTROL, 0, OP_CLEAR_FAULT, Word::None, TestExpect::Control, TEST_CLEAR_FAULT_REPLY},
-        {CMD_SAVE, REG_OP_CONTROL, 0, OP_SAVE, Word::None, TestExpect::Save, TEST_SAVE_REPLY},
+        {CMD_STOP, REG_OP_CONTROL, 0, OP_STOP, Word::None, TestExpect::Control, kTestStopReply},
+        {CMD_CLEAR_FAULT, REG_OP_CONTROL, 0, OP_CLEAR_FAULT, Word::None, TestExpect::Control, kTestClearFaultReply},
+        {CMD_SAVE, REG_OP_CONTROL, 0, OP_SAVE, Word::None, TestExpect::Save, kTestSaveReply},
         {CMD_UNLOCK, REG_OP_CONTROL, 0, OP_UNLOCK, Word::None, TestExpect::None, 0},
         {CMD_LOCK, REG_OP_CONTROL, 0, OP_LOCK, Word::None, TestExpect::None, 0},
         {CMD_RESTORE, REG_OP_CONTROL, 0, OP_RESTORE, Word::None, TestExpect::None, 0},
         // The word 1 whatever the slot's value.
         {CMD_FORCE_ZERO, REG_OP_WRITE, kForceZero, 2, Word::One, TestExpect::None, 0},
-        {CMD_ESTOP, REG_OP_CONTROL, 0, OP_ESTOP, Word::None, TestExpect::Control, TEST_ESTOP_REPLY},
-        {CMD_ESTOP_CANCEL, REG_OP_CONTROL, 0, OP_ESTOP_CANCEL, Word::None, TestExpect::Control, TEST_ESTOP_CANCEL_REPLY},
+        {CMD_ESTOP, REG_OP_CONTROL, 0, OP_ESTOP, Word::None, TestExpect::Control, kTestEstopReply},
+        {CMD_ESTOP_CANCEL, REG_OP_CONTROL, 0, OP_ESTOP_CANCEL, Word::None, TestExpect::Control, kTestEstopCancelReply},
     };
     for (const DriveCommand& command : kCommands) {
         if (command.code == code)
@@ -332,7 +332,7 @@ void CKestro_RV::Register_Operate_Slot(int type, int add, int num)
     if (!p_commPort->connected || busy)
         return;
     if (type == REG_OP_READ)
-        armTest(TestExpect::Read, TEST_READ_REPLY, add);
+        armTest(TestExpect::Read, kTestReadReply, add);
     sendCmd(type, add, num);
 }
 
@@ -353,13 +353,13 @@ bool CKestro_RV::isControlReply(int cmd, int reg)
 
 bool CKestro_RV::testMatches(int cmd, int reg) const
 {
-    switch (testExpect) {
-    case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg;
+    switch (testExpect_) {
+    case TestExpect::Read: return cmd == FRAME_CMD_READ && reg == testReg_;
     case TestExpect::Pos: return cmd == FRAME_CMD_POS;
     case TestExpect::Servo: return cmd == FRAME_CMD_SERVO;
     case TestExpect::Save: return cmd == FRAME_CMD_CONTROL && reg == SAVE_REPLY_OK;
     case TestExpect::Control: return isControlReply(cmd, reg);
-    case TestExpect::Status: // armed as statusExpected, beside the command's expectation
+    case TestExpect::Status: // armed as statusExpected_, beside the command's expectation
     case TestExpect::None: break;
     }
     return false;
@@ -370,12 +370,12 @@ void CKestro_RV::settleTest(int id, int cmd, int reg)
     if (id != deviceId)
         return;
     if (testMatches(cmd, reg)) {
-        testExpect = TestExpect::None;
-        emit sig_test_result(testCode);
+        testExpect_ = TestExpect::None;
+        emit sig_test_result(testCode_);
     }
-    if (statusExpected && isStatusReply(cmd, reg)) {
-        statusExpected = false;
-        emit sig_test_result(TEST_STATUS_REPLY);
+    if (statusExpected_ && isStatusReply(cmd, reg)) {
+        statusExpected_ = false;
+        emit sig_test_result(kTestStatusReply);
     }
 }
 
@@ -403,7 +403,7 @@ void CKestro_RV::decodeReadReply(int address, const QByteArray& data)
             registerImage[address + i] = static_cast<quint8>(data.at(i));
     }
     // Only the reply at the armed register settles the comparison.
-    if (!verifyPending || address != verifyAddress)
+    if (!verifyPending || address != verifyAddress_)
         return;
     verifyPending = false;
     bool match = false;
@@ -441,5 +441,5 @@ void CKestro_RV::decodeStatus(const QByteArray& d, qint64 frameTime)
 void CKestro_RV::generate_string_from_SN()
 {
     auto word = [this](int reg) { return static_cast<quint16>(registerImage[reg] | (registerImage[reg + 1] << 8)); };
-    snText = KestroSerialNumber::text(word(KestroRV::REG_SN), word(KestroRV::REG_SN + 2), word(KestroRV::REG_SN + 4));
+    snText = KestroSerialNumber::text(word(KestroRV::kRegSn), word(KestroRV::kRegSn + 2), word(KestroRV::kRegSn + 4));
 }

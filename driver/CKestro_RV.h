@@ -73,15 +73,15 @@ public:
     static constexpr int CMD_ESTOP_CANCEL = 12;
 
     // Codes of sig_test_result, one per kind of answer the command test waits for.
-    static constexpr qint16 TEST_READ_REPLY = 0;
-    static constexpr qint16 TEST_POS_REPLY = 1;
-    static constexpr qint16 TEST_SERVO_REPLY = 2;
-    static constexpr qint16 TEST_STATUS_REPLY = 10;
-    static constexpr qint16 TEST_SAVE_REPLY = 11;
-    static constexpr qint16 TEST_STOP_REPLY = 12;
-    static constexpr qint16 TEST_ESTOP_REPLY = 13;
-    static constexpr qint16 TEST_ESTOP_CANCEL_REPLY = 14;
-    static constexpr qint16 TEST_CLEAR_FAULT_REPLY = 15;
+    static constexpr qint16 kTestReadReply = 0;
+    static constexpr qint16 kTestPosReply = 1;
+    static constexpr qint16 kTestServoReply = 2;
+    static constexpr qint16 kTestStatusReply = 10;
+    static constexpr qint16 kTestSaveReply = 11;
+    static constexpr qint16 kTestStopReply = 12;
+    static constexpr qint16 kTestEstopReply = 13;
+    static constexpr qint16 kTestEstopCancelReply = 14;
+    static constexpr qint16 kTestClearFaultReply = 15;
 
     CKestro_RV(QObject* parent, CComm_port_Base* port);
     ~CKestro_RV() override;
@@ -187,20 +187,20 @@ private:
     void decodeStatus(const QByteArray& data, qint64 frameTime);
 
     // Blocking operations and save windows nest; busy stays set until the outermost ends.
-    KestroBusyNesting busyNesting{busy};
+    KestroBusyNesting busyNesting_{busy};
     // Register whose read reply settles the armed read-back comparison.
-    int verifyAddress = -1;
+    int verifyAddress_ = -1;
     // Parameter-table rows that do not lie wholly inside the image read these, one per
     // row pointer and as wide as the widest value the table reads.
-    quint8 rowBuffers[100][4] = {};
+    quint8 rowBuffers_[100][4] = {};
 
-    TestExpect nextTestExpect = TestExpect::None;
-    qint16 nextTestCode = 0;
-    int nextTestReg = -1;
-    TestExpect testExpect = TestExpect::None;
-    qint16 testCode = 0;
-    int testReg = -1;
+    TestExpect nextTestExpect_ = TestExpect::None;
+    qint16 nextTestCode_ = 0;
+    int nextTestReg_ = -1;
+    TestExpect testExpect_ = TestExpect::None;
+    qint16 testCode_ = 0;
+    int testReg_ = -1;
     // A status request's answer, armed beside the command's: the pacer's routine status
     // requests go out between a test command and its reply, which must still answer.
-    bool statusExpected = false;
+    bool statusExpected_ = false;
 };

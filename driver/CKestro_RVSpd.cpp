@@ -17,7 +17,7 @@
 #endif
 
 namespace {
-constexpr int kImageBytes = 2 * CKestro_RVSpd::REG_COUNT;
+constexpr int kImageBytes = 2 * CKestro_RVSpd::kRegCount;
 constexpr int kBlockStepMs = 40;   // repeat and check period of a blocking operation
 constexpr int kProbeStepMs = 40;   // period of the link-test probes
 constexpr int kProbeRegisters = 0x18;  // a probe reads 24 registers from the ID on
@@ -38,7 +38,7 @@ int expectedReply(int type)
 
 bool insideImage(qint64 add, qint64 count)
 {
-    return KestroImageBytes::inside(add, count, CKestro_RVSpd::REG_COUNT);
+    return KestroImageBytes::inside(add, count, CKestro_RVSpd::kRegCount);
 }
 }
 
@@ -132,7 +132,7 @@ void CKestro_RVSpd::operateRegister(int type, int add, int num)
 
 void CKestro_RVSpd::operateRegister_block(int type, int add, int num, int timeout, bool* p_result)
 {
-    const bool ok = KestroBlockingOperations::request(*this, busyNesting, type, add, num, timeout, kBlockStepMs,
+    const bool ok = KestroBlockingOperations::request(*this, busyNesting_, type, add, num, timeout, kBlockStepMs,
                                                       expectedReply(type));
     if (p_result)
         *p_result = ok;
@@ -140,9 +140,9 @@ void CKestro_RVSpd::operateRegister_block(int type, int add, int num, int timeou
 
 void CKestro_RVSpd::probe(int id, int timeout, bool* p_result)
 {
-    const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ16, REG_ID,
+    const KestroBlockingOperations::Probe frame{kProbeStepMs, kInitialMissed, FRAME_CMD_READ16, kRegId,
                                                 kProbeRegisters};
-    const bool ok = KestroBlockingOperations::probe(*this, busyNesting, id, timeout, frame, [] {});
+    const bool ok = KestroBlockingOperations::probe(*this, busyNesting_, id, timeout, frame, [] {});
     if (p_result)
         *p_result = ok;
 }
@@ -154,7 +154,7 @@ void CKestro_RVSpd::test_comm(int timeout, bool* p_result)
 
 void CKestro_RVSpd::test_comm_broadcast(int timeout, bool* p_result)
 {
-    probe(KestroLinkRules::BROADCAST_ID, timeout, p_result);
+    probe(KestroLinkRules::kBroadcastId, timeout, p_result);
 }
 
 bool CKestro_RVSpd::SetSearchID(int para)
@@ -167,15 +167,15 @@ bool CKestro_RVSpd::SetID(int ID)
 {
     // The ID and the register after it go out together, as the drive's tools send them.
     auto writeId = [&] {
-        registerImage[REG_ID] = static_cast<quint16>(ID);
-        sendCmd(REG_OP_WRITE, REG_ID, 2);
+        registerImage[kRegId] = static_cast<quint16>(ID);
+        sendCmd(REG_OP_WRITE, kRegId, 2);
     };
     auto confirm = [&] {
         bool ok = false;
-        operateRegister_block(REG_OP_READ, REG_ID, 2, kRegisterOpTimeoutMs, &ok);
+        operateRegister_block(REG_OP_READ, kRegId, 2, kRegisterOpTimeoutMs, &ok);
         return ok;
     };
-    return KestroBlockingOperations::changeId(*this, busyNesting, ID, writeId, confirm);
+    return KestroBlockingOperations::changeId(*this, busyNesting_, ID, writeId, confirm);
 }
 
 void CKestro_RVSpd::ReadRegister(short add, short length, int* p_result)
@@ -193,7 +193,7 @@ void CKestro_RVSpd::ReadRegister(short add, short length, int* p_result)
 void CKestro_RVSpd::writeRegister(short add, quint8* data_pointer, short length, int* p_result)
 {
     const int result = KestroBlockingOperations::registerResult(*this, [&] {
-        if (add == REG_ID)
+        if (add == kRegId)
             return data_pointer && length >= 1 && SetID(data_pointer[0]);
         // The registers the bytes fall into; nothing is sent for any that leave the image.
         const int bytes = qMax<int>(length, 0);
@@ -215,12 +215,12 @@ void CKestro_RVSpd::GetRegisterValue(short add, quint8* data_pointer, short leng
 {
     if (data_pointer)
         KestroImageBytes::copyOut(imageBytes(), kImageBytes, 2 * qint64(add), data_pointer, length);
-    busyNesting.clearBusyUnlessRunning();
+    busyNesting_.clearBusyUnlessRunning();
 }
 
 void CKestro_RVSpd::readAllPara(bool* p_result)
 {
-    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting, [this] {
+    const bool all = KestroBlockingOperations::readParameters(*this, busyNesting_, [this] {
         // The first register without an answer ends the read.
         bool ok = true;
         for (int r = kFirstParameter; r <= kLastParameter && ok; ++r)
@@ -233,19 +233,19 @@ void CKestro_RVSpd::readAllPara(bool* p_result)
 
 void CKestro_RVSpd::readParaRequest(short num, qint16* addressArray)
 {
-    KestroParameterRows::publish(*this, num, addressArray, REG_SN, imageBytes(), kImageBytes, 2, rowBuffers);
+    KestroParameterRows::publish(*this, num, addressArray, kRegSn, imageBytes(), kImageBytes, 2, rowBuffers_);
 }
 
 void CKestro_RVSpd::savePara()
 {
-    registerImage[REG_SAVE] = 1;
-    operateRegister(REG_OP_WRITE, REG_SAVE, 2);
+    registerImage[kRegSave] = 1;
+    operateRegister(REG_OP_WRITE, kRegSave, 2);
 }
 
 void CKestro_RVSpd::UnlockPara(bool para)
 {
-    registerImage[REG_LOCK] = para ? 0 : unlockKey_.load();
-    sendCmd(REG_OP_WRITE, REG_LOCK, 1);
+    registerImage[kRegLock] = para ? 0 : unlockKey_.load();
+    sendCmd(REG_OP_WRITE, kRegLock, 1);
 }
 
 void CKestro_RVSpd::handle_dataSeg(int ID_rcv, int type_cmd_rcv, int address_rcv, QByteArray dataSeg,
@@ -260,7 +260,7 @@ void CKestro_RVSpd::handle_dataSeg(int ID_rcv, int type_cmd_rcv, int address_rcv
 
     if (type_cmd_rcv == FRAME_CMD_READ16) {
         const qint64 from = 2 * qint64(address_rcv);
-        if (address_rcv >= 0 && address_rcv < REG_COUNT && from + dataSeg.size() <= kImageBytes) {
+        if (address_rcv >= 0 && address_rcv < kRegCount && from + dataSeg.size() <= kImageBytes) {
             quint8* image = imageBytes() + from;
             for (int i = 0; i < dataSeg.size(); ++i)
                 image[i] = static_cast<quint8>(dataSeg.at(i));
@@ -290,7 +290,7 @@ void CKestro_RVSpd::decodeStatus(const QByteArray& d, qint64 frameTime)
 
 void CKestro_RVSpd::generate_string_from_SN()
 {
-    const quint16 typeWord = registerImage[REG_SN];
-    snText = KestroSerialNumber::text(typeWord, registerImage[REG_SN + 1], registerImage[REG_SN + 2]);
+    const quint16 typeWord = registerImage[kRegSn];
+    snText = KestroSerialNumber::text(typeWord, registerImage[kRegSn + 1], registerImage[kRegSn + 2]);
     strokeMm = KestroSerialNumber::strokeMm(KestroSerialNumber::sizeCode(typeWord));
 }

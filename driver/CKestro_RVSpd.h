@@ -34,21 +34,21 @@ public:
     static constexpr int FRAME_CMD_WRITE16 = 0x32;
 
     // Register words the class uses itself.
-    static constexpr int REG_SN = 3;       // words 3 to 5: type, date, number
-    static constexpr int REG_ID = 0x16;
-    static constexpr int REG_SAVE = 0x1C;  // 1 stores the parameters
-    static constexpr int REG_LOCK = 0x1D;  // 0 locks, the unlock key unlocks
-    static constexpr int REG_COUNT = 256;
+    static constexpr int kRegSn = 3;       // words 3 to 5: type, date, number
+    static constexpr int kRegId = 0x16;
+    static constexpr int kRegSave = 0x1C;  // 1 stores the parameters
+    static constexpr int kRegLock = 0x1D;  // 0 locks, the unlock key unlocks
+    static constexpr int kRegCount = 256;
 
     // Value the drives take in the lock register to unlock their parameters.
-    static constexpr quint16 DEFAULT_UNLOCK_KEY = 0x5AA5;
+    static constexpr quint16 kDefaultUnlockKey = 0x5AA5;
 
     CKestro_RVSpd(QObject* parent, CComm_port_Base* port);
     ~CKestro_RVSpd() override;
 
     // Public state; the fields other threads touch are atomic.
     bool searching = false;
-    quint16 registerImage[REG_COUNT] = {};
+    quint16 registerImage[kRegCount] = {};
     std::atomic<int> missedReplies{1000};
     std::atomic<bool> busy{false};
     std::atomic<qint16> deviceId{1};
@@ -127,9 +127,9 @@ private:
     void decodeStatus(const QByteArray& data, qint64 frameTime);
 
     // Blocking operations nest; busy stays set until the outermost ends.
-    KestroBusyNesting busyNesting{busy};
-    std::atomic<quint16> unlockKey_{DEFAULT_UNLOCK_KEY};
+    KestroBusyNesting busyNesting_{busy};
+    std::atomic<quint16> unlockKey_{kDefaultUnlockKey};
     // Parameter-table rows that do not lie wholly inside the image read these, one per
     // row pointer and as wide as the widest value the table reads.
-    quint8 rowBuffers[100][4] = {};
+    quint8 rowBuffers_[100][4] = {};
 };

@@ -14,8 +14,8 @@
 
 namespace KestroBlockingOperations {
 
-constexpr int ID_CHANGE_PAUSE_MS = 50;
-constexpr int PARA_READ_PAUSE_MS = 100;
+constexpr int kIdChangePauseMs = 50;
+constexpr int kParaReadPauseMs = 100;
 
 // The probe of a link test: a read of `count` from register `reg` with command byte
 // `readCmd`, every `stepMs`; the link count starts at `initialMissed`.
@@ -54,7 +54,7 @@ bool probe(Drive& d, KestroBusyNesting& busy, int id, int timeoutMs, const Probe
         // While searching, replies from any drive are accepted.
         d.searching = true;
         beforeProbe();
-        const int to = id == KestroLinkRules::BROADCAST_ID ? id : int(d.deviceId);
+        const int to = id == KestroLinkRules::kBroadcastId ? id : int(d.deviceId);
         emit d.sendFrame(to, p.readCmd, p.reg, QByteArray(1, static_cast<char>(p.count)));
     };
     auto answered = [&] { return portOpen && d.p_commPort->frameTypeCmd == p.readCmd; };
@@ -74,10 +74,10 @@ bool changeId(Drive& d, KestroBusyNesting& busy, int id, WriteId writeId, Confir
         return false;
     const qint16 previous = d.deviceId;
     const RunningScope operation(busy);
-    d.Sleep(ID_CHANGE_PAUSE_MS);
+    d.Sleep(kIdChangePauseMs);
     d.pendingId = static_cast<qint16>(id);
     writeId();
-    d.Sleep(ID_CHANGE_PAUSE_MS);
+    d.Sleep(kIdChangePauseMs);
     d.deviceId = static_cast<qint16>(id);
     const bool ok = confirm();
     if (!ok)
@@ -101,8 +101,8 @@ template <class Drive, class ReadAll>
 bool readParameters(Drive& d, KestroBusyNesting& busy, ReadAll readAll)
 {
     const RunningScope operation(busy);
-    d.Sleep(PARA_READ_PAUSE_MS);
-    return d.missedReplies <= KestroLinkRules::PARA_READ_MAX_MISSED && readAll();
+    d.Sleep(kParaReadPauseMs);
+    return d.missedReplies <= KestroLinkRules::kParaReadMaxMissed && readAll();
 }
 
 } // namespace KestroBlockingOperations

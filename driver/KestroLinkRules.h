@@ -7,14 +7,14 @@
 
 namespace KestroLinkRules {
 
-constexpr int BROADCAST_ID = 0xFF;
-constexpr int MIN_DRIVE_ID = 1;      // 0xFF is every drive's address; the drives take 1 to 254
-constexpr int MAX_DRIVE_ID = 254;
-constexpr int PARA_READ_MAX_MISSED = 9;
+constexpr int kBroadcastId = 0xFF;
+constexpr int kMinDriveId = 1;       // 0xFF is every drive's address; the drives take 1 to 254
+constexpr int kMaxDriveId = 254;
+constexpr int kParaReadMaxMissed = 9;
 
 inline bool isValidDriveId(int id)
 {
-    return id >= MIN_DRIVE_ID && id <= MAX_DRIVE_ID;
+    return id >= kMinDriveId && id <= kMaxDriveId;
 }
 
 template <class Drive>

@@ -35,9 +35,9 @@ template <class Drive, std::size_t Rows>
 void publish(Drive& d, short num, const qint16* addressArray, int snRegister, quint8* image, int imageBytes,
              int registerBytes, quint8 (&rowBuffers)[Rows][kRowBytes])
 {
-    constexpr std::size_t capacity = sizeof(d.paraPointers) / sizeof(d.paraPointers[0]);
-    static_assert(Rows == capacity, "one buffer per row pointer");
-    const int rows = addressArray ? qBound(0, int(num), int(capacity)) : 0;
+    constexpr std::size_t kCapacity = sizeof(d.paraPointers) / sizeof(d.paraPointers[0]);
+    static_assert(Rows == kCapacity, "one buffer per row pointer");
+    const int rows = addressArray ? qBound(0, int(num), int(kCapacity)) : 0;
     for (int i = 0; i < rows; ++i) {
         const int a = addressArray[i];
         if (a == snRegister) {

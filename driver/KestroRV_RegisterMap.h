@@ -4,52 +4,52 @@
 
 namespace KestroRV {
 
-constexpr int REG_IMAGE_SIZE = 256;
+constexpr int kRegImageSize = 256;
 
-constexpr int REG_ID = 2;                 // drive ID, written only through SetID
-constexpr int REG_FIRMWARE_DATE = 4;      // day; byte 5: year - 2018 (high nibble), month
-constexpr int REG_SN = 6;                 // words w6, w8, w10 of the serial number
-constexpr int REG_SN_LENGTH = 6;
-constexpr int REG_BAUD = 12;              // 0 19200, 1 57600, 2 115200, 3 921600
-constexpr int REG_MOTOR_FREQUENCY = 24;
-constexpr int REG_FORCE_COEFFICIENT = 28;
-constexpr int REG_FORCE_DIRECTION = 30;
-constexpr int REG_FORCE_ZERO = 31;        // command word: 1 sets the force to zero
-constexpr int REG_OVERCURRENT = 32;
-constexpr int REG_MAX_OUTPUT = 49;
-constexpr int REG_SETPOINT = 55;          // set-point of the position, servo and output frames
-constexpr int REG_MIN_POSITION = 67;
-constexpr int REG_MAX_POSITION = 69;
-constexpr int REG_FORCE_REFERENCE = 80;
-constexpr int REG_DEADZONE_EXIT = 88;
-constexpr int REG_GAIN_P = 90;
-constexpr int REG_GAIN_I = 92;
-constexpr int REG_DEADZONE_ENTRY = 96;
-constexpr int REG_OVERHEAT_STOP = 98;
-constexpr int REG_OVERHEAT_RESTART = 100;
-constexpr int REG_CALIBRATION = 102;      // 31 int16 pairs up to register 225
-constexpr int REG_CALIBRATION_PAIRS = 31;
-constexpr int REG_CALIBRATION_END = 225;
+constexpr int kRegId = 2;                 // drive ID, written only through SetID
+constexpr int kRegFirmwareDate = 4;       // day; byte 5: year - 2018 (high nibble), month
+constexpr int kRegSn = 6;                 // words w6, w8, w10 of the serial number
+constexpr int kRegSnLength = 6;
+constexpr int kRegBaud = 12;              // 0 19200, 1 57600, 2 115200, 3 921600
+constexpr int kRegMotorFrequency = 24;
+constexpr int kRegForceCoefficient = 28;
+constexpr int kRegForceDirection = 30;
+constexpr int kRegForceZero = 31;         // command word: 1 sets the force to zero
+constexpr int kRegOvercurrent = 32;
+constexpr int kRegMaxOutput = 49;
+constexpr int kRegSetpoint = 55;          // set-point of the position, servo and output frames
+constexpr int kRegMinPosition = 67;
+constexpr int kRegMaxPosition = 69;
+constexpr int kRegForceReference = 80;
+constexpr int kRegDeadzoneExit = 88;
+constexpr int kRegGainP = 90;
+constexpr int kRegGainI = 92;
+constexpr int kRegDeadzoneEntry = 96;
+constexpr int kRegOverheatStop = 98;
+constexpr int kRegOverheatRestart = 100;
+constexpr int kRegCalibration = 102;      // 31 int16 pairs up to register 225
+constexpr int kRegCalibrationPairs = 31;
+constexpr int kRegCalibrationEnd = 225;
 
 // Fault byte of the status reply.
-constexpr int FAULT_STALL = 0x01;
-constexpr int FAULT_OVERHEAT = 0x02;
-constexpr int FAULT_OVERCURRENT = 0x04;
-constexpr int FAULT_FAULT = 0x08;
-constexpr int FAULT_UNSAVED = 0x10;
+constexpr int kFaultStall = 0x01;
+constexpr int kFaultOverheat = 0x02;
+constexpr int kFaultOvercurrent = 0x04;
+constexpr int kFaultFault = 0x08;
+constexpr int kFaultUnsaved = 0x10;
 
 // Position units over the full stroke.
-constexpr int POSITION_FULL_SCALE = 2000;
+constexpr int kPositionFullScale = 2000;
 
 // Blocks of the parameter read: register and byte count, in the order they are read.
 struct ParameterBlock {
     int reg;
     int bytes;
 };
-constexpr ParameterBlock PARAMETER_BLOCKS[] = {
+constexpr ParameterBlock kParameterBlocks[] = {
     {2, 2}, {4, 2}, {6, 6}, {12, 2}, {24, 10}, {49, 2},
     {67, 4}, {80, 2}, {88, 6}, {96, 4}, {100, 2},
 };
-constexpr int PARAMETER_BLOCK_COUNT = sizeof(PARAMETER_BLOCKS) / sizeof(PARAMETER_BLOCKS[0]);
+constexpr int kParameterBlockCount = sizeof(kParameterBlocks) / sizeof(kParameterBlocks[0]);
 
 } // namespace KestroRV

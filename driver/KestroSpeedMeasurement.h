@@ -6,9 +6,9 @@
 
 namespace KestroSpeedMeasurement {
 
-constexpr int LOW = 200;          // a crossing here starts an extension or ends a retraction
-constexpr int HIGH = 1800;        // and here ends an extension or starts a retraction
-constexpr int FULL_SCALE = 2000;  // position units over the full stroke
+constexpr int kLow = 200;         // a crossing here starts an extension or ends a retraction
+constexpr int kHigh = 1800;       // and here ends an extension or starts a retraction
+constexpr int kFullScale = 2000;  // position units over the full stroke
 
 // Starts the extension or retraction measurement at position cur, time ts.
 template <class Drive>
@@ -46,21 +46,21 @@ void update(Drive& d, qint64 ts)
     const qint16 prev = d.prevActualRaw;
     const qint16 cur = d.actualRaw;
     const qint16 target = d.targetRaw;
-    const double k = d.strokeMm / FULL_SCALE;
+    const double k = d.strokeMm / kFullScale;
 
     bool sample = true;
-    if (prev < LOW && cur > LOW && target == FULL_SCALE)
+    if (prev < kLow && cur > kLow && target == kFullScale)
         begin(d, true, cur, ts);
     // End tests fire only while their own measurement runs.
-    if (d.extending == 1 && prev < HIGH && cur > HIGH && target == FULL_SCALE)
+    if (d.extending == 1 && prev < kHigh && cur > kHigh && target == kFullScale)
         end(d, true, cur, ts, k);
-    if (prev > HIGH && cur < HIGH && target == 0) {
+    if (prev > kHigh && cur < kHigh && target == 0) {
         begin(d, false, cur, ts);
-        if (cur < LOW) {
+        if (cur < kLow) {
             end(d, false, cur, ts, k);
             sample = false;
         }
-    } else if (d.retracting == 1 && prev > LOW && cur < LOW && target == 0) {
+    } else if (d.retracting == 1 && prev > kLow && cur < kLow && target == 0) {
         end(d, false, cur, ts, k);
         sample = false;
     }

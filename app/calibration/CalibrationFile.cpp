@@ -15,15 +15,15 @@ constexpr int kLowestValue = -32768;   // signed 16-bit ...
 constexpr int kHighestValue = 65535;   // ... or unsigned
 constexpr int kShownFieldChars = 24;   // longest field text quoted in a message
 
-constexpr std::array<CalibrationFile::Block, CalibrationFile::BLOCK_COUNT> kBlocks = {{
-    {KestroRV::REG_MIN_POSITION, 4},
-    {KestroRV::REG_CALIBRATION, 40},
-    {KestroRV::REG_CALIBRATION + 40, 40},
-    {KestroRV::REG_CALIBRATION + 80, 44},
+constexpr std::array<CalibrationFile::Block, CalibrationFile::kBlockCount> kBlocks = {{
+    {KestroRV::kRegMinPosition, 4},
+    {KestroRV::kRegCalibration, 40},
+    {KestroRV::kRegCalibration + 40, 40},
+    {KestroRV::kRegCalibration + 80, 44},
 }};
-static_assert(kBlocks[3].start + kBlocks[3].count == KestroRV::REG_CALIBRATION_END + 1,
+static_assert(kBlocks[3].start + kBlocks[3].count == KestroRV::kRegCalibrationEnd + 1,
               "the blocks end with the calibration table");
-static_assert(KestroRV::REG_CALIBRATION_PAIRS == CalibrationFile::RECORD_COUNT - 1,
+static_assert(KestroRV::kRegCalibrationPairs == CalibrationFile::kRecordCount - 1,
               "record 0 and one record per calibration pair");
 
 qint16 valueAt(const CalibrationFile::Image& image, int reg)
@@ -75,10 +75,10 @@ int shownRecord(int record)
 
 int CalibrationFile::recordRegister(int record)
 {
-    return record == 0 ? KestroRV::REG_MIN_POSITION : KestroRV::REG_CALIBRATION + 4 * (record - 1);
+    return record == 0 ? KestroRV::kRegMinPosition : KestroRV::kRegCalibration + 4 * (record - 1);
 }
 
-const std::array<CalibrationFile::Block, CalibrationFile::BLOCK_COUNT>& CalibrationFile::blocks()
+const std::array<CalibrationFile::Block, CalibrationFile::kBlockCount>& CalibrationFile::blocks()
 {
     return kBlocks;
 }
@@ -91,7 +91,7 @@ QByteArray CalibrationFile::recordText(qint16 first, qint16 second)
 QByteArray CalibrationFile::build(const Image& image)
 {
     QByteArray text;
-    for (int record = 0; record < RECORD_COUNT; ++record) {
+    for (int record = 0; record < kRecordCount; ++record) {
         const int reg = recordRegister(record);
         text += recordText(valueAt(image, reg), valueAt(image, reg + 2));
     }
@@ -114,14 +114,14 @@ CalibrationFile::Check CalibrationFile::read(const QByteArray& line, Image& imag
     Check check;
     // 32 records and whatever follows the last ";".
     const QList<QByteArray> parts = line.split(';');
-    if (parts.size() != RECORD_COUNT + 1) {
+    if (parts.size() != kRecordCount + 1) {
         check.problem = Check::Problem::RecordCount;
         check.found = parts.size() - 1;
         return check;
     }
 
-    std::array<int, RECORD_COUNT * kFieldsPerRecord> values{};
-    for (int record = 0; record < RECORD_COUNT; ++record) {
+    std::array<int, kRecordCount * kFieldsPerRecord> values{};
+    for (int record = 0; record < kRecordCount; ++record) {
         const QList<QByteArray> fields = parts.at(record).split(',');
         // Record 0 may carry further fields, which are ignored.
         const bool countOk = record == 0 ? fields.size() >= kFieldsPerRecord : fields.size() == kFieldsPerRecord;
@@ -142,7 +142,7 @@ CalibrationFile::Check CalibrationFile::read(const QByteArray& line, Image& imag
         }
     }
 
-    for (int record = 0; record < RECORD_COUNT; ++record) {
+    for (int record = 0; record < kRecordCount; ++record) {
         const int reg = recordRegister(record);
         storeValue(image, reg, values[record * kFieldsPerRecord]);
         storeValue(image, reg + 2, values[record * kFieldsPerRecord + 1]);
@@ -156,7 +156,7 @@ CalibrationFile::Check CalibrationFile::readFrom(QIODevice& file, Image& image)
     if (file.peek(utf8Mark.size()) == utf8Mark)
         file.skip(utf8Mark.size());
     // readLine(n) gives at most n - 1 bytes.
-    const QByteArray line = file.readLine(MAX_LINE_BYTES + 1);
+    const QByteArray line = file.readLine(kMaxLineBytes + 1);
     if (!line.endsWith('\n') && !file.atEnd()) {
         Check check;
         check.problem = Check::Problem::LineTooLong;
@@ -173,11 +173,11 @@ QString CalibrationFile::describe(const Check& check)
     case Check::Problem::LineTooLong:
         return QStringLiteral("所选文件不是标定数据文件：它的第一行超过%1字节，而标定数据文件的第一行不到500字节。"
                               "未做任何更改。")
-            .arg(MAX_LINE_BYTES);
+            .arg(kMaxLineBytes);
     case Check::Problem::RecordCount:
         return QStringLiteral("所选文件不是标定数据文件：第一行应有%1条记录，每条以“;”结尾，此文件只有%2条。"
                               "未做任何更改。")
-            .arg(RECORD_COUNT)
+            .arg(kRecordCount)
             .arg(qMax(check.found, 0));
     case Check::Problem::FieldCount:
         return QStringLiteral("标定数据文件的第%1条记录有误：每条记录应有%2个数值，以“,”分隔，此记录有%3个。"
@@ -213,13 +213,13 @@ QString CalibrationFile::describeWriteFailure(int start, int count, bool linkDow
 {
     const int last = start + count - 1;
     QString what;
-    if (start == BAUD_REGISTER && count == 1) {
+    if (start == kBaudRegister && count == 1) {
         what = QStringLiteral("波特率代码（寄存器%1）").arg(start);
     } else {
         // The records whose values lie in the registers.
         int first = -1;
         int final = -1;
-        for (int record = 0; record < RECORD_COUNT; ++record) {
+        for (int record = 0; record < kRecordCount; ++record) {
             const int reg = recordRegister(record);
             if (reg >= start && reg + 3 <= last) {
                 if (first < 0)

@@ -17,7 +17,7 @@ namespace {
 const QString kImportTitle = QStringLiteral("错误");
 }
 
-CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), window(window)
+CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), window_(window)
 {
     if (window)
         window->installEventFilter(this);
@@ -25,19 +25,19 @@ CalibrationTransfer::CalibrationTransfer(QWidget* window) : QObject(window), win
 
 bool CalibrationTransfer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window && event->type() == QEvent::Close)
-        windowClosing = true;
+    if (watched == window_ && event->type() == QEvent::Close)
+        windowClosing_ = true;
     return QObject::eventFilter(watched, event);
 }
 
 void CalibrationTransfer::exportToFile()
 {
-    if (running || windowClosing)
+    if (running_ || windowClosing_)
         return;
-    const RunningScope flag(running);
+    const RunningScope flag(running_);
 
     emit stopPacer();
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     CalibrationFile::Image image{};
     if (readFromDrive(image))
@@ -52,7 +52,7 @@ bool CalibrationTransfer::readFromDrive(CalibrationFile::Image& image)
 {
     for (const CalibrationFile::Block& b : CalibrationFile::blocks()) {
         bool ok = false;
-        emit readBlock(CKestro_RV::REG_OP_READ, b.start, b.count, READ_TIMEOUT_MS, &ok);
+        emit readBlock(CKestro_RV::REG_OP_READ, b.start, b.count, kReadTimeoutMs, &ok);
         if (!ok)
             return false;
         emit copyBlock(static_cast<short>(b.start), image.data() + b.start, static_cast<short>(b.count));
@@ -62,7 +62,7 @@ bool CalibrationTransfer::readFromDrive(CalibrationFile::Image& image)
 
 void CalibrationTransfer::saveToFolder(const CalibrationFile::Image& image)
 {
-    const QString folder = QFileDialog::getExistingDirectory(window, QStringLiteral("请选择数据存储路径..."),
+    const QString folder = QFileDialog::getExistingDirectory(window_, QStringLiteral("请选择数据存储路径..."),
                                                              QStringLiteral("./"), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
@@ -72,11 +72,11 @@ void CalibrationTransfer::saveToFolder(const CalibrationFile::Image& image)
 
 void CalibrationTransfer::importFromFile()
 {
-    if (running || windowClosing)
+    if (running_ || windowClosing_)
         return;
-    const RunningScope flag(running);
+    const RunningScope flag(running_);
 
-    const QString path = QFileDialog::getOpenFileName(window, QString(), QString(), QStringLiteral("excel(*.txt)"));
+    const QString path = QFileDialog::getOpenFileName(window_, QString(), QString(), QStringLiteral("excel(*.txt)"));
     if (path.isEmpty())
         return;
     // Read as bytes: text mode would drop every CR, also inside a field.
@@ -101,15 +101,15 @@ void CalibrationTransfer::importFromFile()
 
     // The unlock goes out while the pacer still runs.
     emit driveCommand(CKestro_RV::CMD_UNLOCK, 0);
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     emit stopPacer();
-    if (!pause(PAUSE_MS))
+    if (!pause(kPauseMs))
         return;
     const QString failure = writeToDrive(image);
     if (failure.isEmpty()) {
         emit driveCommand(CKestro_RV::CMD_SAVE, 0);
-        pause(PAUSE_MS);
+        pause(kPauseMs);
     } else {
         warn(failure, kImportTitle);
     }
@@ -123,8 +123,8 @@ QString CalibrationTransfer::writeToDrive(CalibrationFile::Image& image)
         if (!failure.isEmpty())
             return failure;
     }
-    image[CalibrationFile::BAUD_REGISTER] = CalibrationFile::IMPORT_BAUD_CODE;
-    return writeRange(image, CalibrationFile::BAUD_REGISTER, 1);
+    image[CalibrationFile::kBaudRegister] = CalibrationFile::kImportBaudCode;
+    return writeRange(image, CalibrationFile::kBaudRegister, 1);
 }
 
 QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start, int count)
@@ -138,18 +138,18 @@ QString CalibrationTransfer::writeRange(CalibrationFile::Image& image, int start
 
 void CalibrationTransfer::warn(const QString& text, const QString& title)
 {
-    if (!windowClosing)
-        QMessageBox::warning(window, title, text);
+    if (!windowClosing_)
+        QMessageBox::warning(window_, title, text);
 }
 
 bool CalibrationTransfer::pause(int ms)
 {
     EventProcessingWait::waitFor(ms);
-    return !windowClosing;
+    return !windowClosing_;
 }
 
 void CalibrationTransfer::restartPacer()
 {
-    if (!windowClosing)
-        emit setPacerPeriod(PACER_PERIOD_MS);
+    if (!windowClosing_)
+        emit setPacerPeriod(kPacerPeriodMs);
 }

@@ -26,7 +26,7 @@ public:
     // saves them there. Ignored while a calibration operation runs.
     void importFromFile();
 
-    bool isRunning() const { return running; }
+    bool isRunning() const { return running_; }
 
 protected:
     // Notices the window's close: the close sequence stops the pacer for good, so an
@@ -34,11 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Pacer period every calibration operation restarts with.
-    static constexpr int PACER_PERIOD_MS = 10;
+    static constexpr int kPacerPeriodMs = 10;
     // Time limit of each block read.
-    static constexpr int READ_TIMEOUT_MS = 200;
+    static constexpr int kReadTimeoutMs = 200;
     // Pause after the pacer's stop, the unlock and the save.
-    static constexpr int PAUSE_MS = 100;
+    static constexpr int kPauseMs = 100;
 
 signals:
     // To the pacer and the drive object, queued (the main window passes them on as its own).
@@ -63,7 +63,7 @@ private:
     bool pause(int ms);
     void restartPacer();
 
-    QPointer<QWidget> window;
-    bool running = false;
-    bool windowClosing = false;
+    QPointer<QWidget> window_;
+    bool running_ = false;
+    bool windowClosing_ = false;
 };

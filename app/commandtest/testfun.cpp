@@ -28,15 +28,15 @@ struct Step
 };
 
 const Step kSteps[testFun::kStepCount - 1] = {
-    {"读参数", true, 2, 12, CKestro_RV::TEST_READ_REPLY},
-    {"定位指令", false, CKestro_RV::CMD_POS, 1000, CKestro_RV::TEST_POS_REPLY},
-    {"伺服指令", false, CKestro_RV::CMD_SERVO, 1500, CKestro_RV::TEST_SERVO_REPLY},
-    {"读取状态指令", false, CKestro_RV::CMD_STATUS, 0, CKestro_RV::TEST_STATUS_REPLY},
-    {"保存参数指令", false, CKestro_RV::CMD_SAVE, 0, CKestro_RV::TEST_SAVE_REPLY},
-    {"暂停运动指令", false, CKestro_RV::CMD_STOP, 0, CKestro_RV::TEST_STOP_REPLY},
-    {"急停指令", false, CKestro_RV::CMD_ESTOP, 0, CKestro_RV::TEST_ESTOP_REPLY},
-    {"取消急停指令", false, CKestro_RV::CMD_ESTOP_CANCEL, 0, CKestro_RV::TEST_ESTOP_CANCEL_REPLY},
-    {"故障复位指令", false, CKestro_RV::CMD_CLEAR_FAULT, 0, CKestro_RV::TEST_CLEAR_FAULT_REPLY},
+    {"读参数", true, 2, 12, CKestro_RV::kTestReadReply},
+    {"定位指令", false, CKestro_RV::CMD_POS, 1000, CKestro_RV::kTestPosReply},
+    {"伺服指令", false, CKestro_RV::CMD_SERVO, 1500, CKestro_RV::kTestServoReply},
+    {"读取状态指令", false, CKestro_RV::CMD_STATUS, 0, CKestro_RV::kTestStatusReply},
+    {"保存参数指令", false, CKestro_RV::CMD_SAVE, 0, CKestro_RV::kTestSaveReply},
+    {"暂停运动指令", false, CKestro_RV::CMD_STOP, 0, CKestro_RV::kTestStopReply},
+    {"急停指令", false, CKestro_RV::CMD_ESTOP, 0, CKestro_RV::kTestEstopReply},
+    {"取消急停指令", false, CKestro_RV::CMD_ESTOP_CANCEL, 0, CKestro_RV::kTestEstopCancelReply},
+    {"故障复位指令", false, CKestro_RV::CMD_CLEAR_FAULT, 0, CKestro_RV::kTestClearFaultReply},
 };
 const char* const kSpareStepName = "备用";
 
@@ -54,7 +54,7 @@ testFun::testFun(QWidget* parent)
     , ui(new Ui::testFun)
 {
     if (auto* mainWindow = qobject_cast<MainWindow*>(parent))
-        drive = mainWindow->drive;
+        drive_ = mainWindow->drive;
     ui->setupUi(this);
 
     stepTimer = new QTimer(this);
@@ -73,19 +73,19 @@ testFun::testFun(QWidget* parent)
         stepButtons[i] = button;
     }
 
-    SignatureConnection::connect(this, SIGNAL(Generate_CodeString_Singal(void)), drive, SLOT(Generate_CodeString_Slot(void)));
-    SignatureConnection::connect(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive, SLOT(Register_Operate_Slot(int,int,int)));
-    SignatureConnection::connect(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive, SLOT(ControlDrv_V0_Slot(int,int)));
-    SignatureConnection::connect(drive, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
+    SignatureConnection::connect(this, SIGNAL(Generate_CodeString_Singal(void)), drive_, SLOT(Generate_CodeString_Slot(void)));
+    SignatureConnection::connect(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive_, SLOT(Register_Operate_Slot(int,int,int)));
+    SignatureConnection::connect(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive_, SLOT(ControlDrv_V0_Slot(int,int)));
+    SignatureConnection::connect(drive_, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
     SignatureConnection::connect(stepTimer, SIGNAL(timeout()), this, SLOT(handleTimeout()));
 }
 
 testFun::~testFun()
 {
-    undo(this, SIGNAL(Generate_CodeString_Singal(void)), drive, SLOT(Generate_CodeString_Slot(void)));
-    undo(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive, SLOT(Register_Operate_Slot(int,int,int)));
-    undo(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive, SLOT(ControlDrv_V0_Slot(int,int)));
-    undo(drive, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
+    undo(this, SIGNAL(Generate_CodeString_Singal(void)), drive_, SLOT(Generate_CodeString_Slot(void)));
+    undo(this, SIGNAL(Register_Operate_Singal(int,int,int)), drive_, SLOT(Register_Operate_Slot(int,int,int)));
+    undo(this, SIGNAL(ControlDrv_V0_Singal(int,int)), drive_, SLOT(ControlDrv_V0_Slot(int,int)));
+    undo(drive_, SIGNAL(sig_test_result(qint16)), this, SLOT(slot_test_result(qint16)));
     delete ui;
 }
 

@@ -55,5 +55,5 @@ private:
     Ui::testFun* ui = nullptr;
 
     // The main window's drive object (null when the parent is not the main window).
-    CKestro_RV* drive = nullptr;
+    CKestro_RV* drive_ = nullptr;
 };

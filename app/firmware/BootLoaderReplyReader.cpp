@@ -4,54 +4,54 @@
 #include <iterator>
 
 BootLoaderReplyReader::BootLoaderReplyReader(int& state, quint8 (&record)[kRecordBytes])
-    : m_state(state)
-    , m_record(record)
+    : state_(state)
+    , record_(record)
 {
 }
 
 void BootLoaderReplyReader::clearRecord()
 {
-    std::fill(std::begin(m_record), std::end(m_record), 0);
+    std::fill(std::begin(record_), std::end(record_), 0);
 }
 
 void BootLoaderReplyReader::reset()
 {
-    m_state = 0;
+    state_ = 0;
     clearRecord();
 }
 
 void BootLoaderReplyReader::feed(quint8 byte)
 {
-    switch (m_state) {
+    switch (state_) {
     case 0:
         if (byte == kHead) {
-            m_record[0] = byte;
-            m_state = 1;
+            record_[0] = byte;
+            state_ = 1;
         }
         break;
     case 1:
         if (byte == kSecond) {
-            m_record[1] = byte;
-            m_state = 2;
+            record_[1] = byte;
+            state_ = 2;
         } else if (byte == kHead) {
-            m_record[1] = byte;
-            m_state = 0;
+            record_[1] = byte;
+            state_ = 0;
         } else {
             reset();
         }
         break;
     case 2:
         if (byte == kAccepted || byte == kRefused) {
-            m_record[2] = byte;
-            m_state = 3;
+            record_[2] = byte;
+            state_ = 3;
         } else {
             reset();
         }
         break;
     default:
         if (byte == kHead) {
-            m_record[3] = byte;
-            m_state = 0;
+            record_[3] = byte;
+            state_ = 0;
         } else {
             reset();
         }
@@ -61,15 +61,15 @@ void BootLoaderReplyReader::feed(quint8 byte)
 
 BootLoaderReplyReader::Message BootLoaderReplyReader::recordedMessage() const
 {
-    if (m_record[0] != kHead)
+    if (record_[0] != kHead)
         return Message::None;
-    if (m_record[1] == kHead)
+    if (record_[1] == kHead)
         return Message::StartRequest;
-    if (m_record[1] != kSecond || m_record[3] != kHead)
+    if (record_[1] != kSecond || record_[3] != kHead)
         return Message::None;
-    if (m_record[2] == kRefused)
+    if (record_[2] == kRefused)
         return Message::Refusal;
-    if (m_record[2] == kAccepted)
+    if (record_[2] == kAccepted)
         return Message::Acceptance;
     return Message::None;
 }

@@ -40,6 +40,6 @@ private:
     void clearRecord();
     Message recordedMessage() const;
 
-    int& m_state;
-    quint8 (&m_record)[kRecordBytes];
+    int& state_;
+    quint8 (&record_)[kRecordBytes];
 };

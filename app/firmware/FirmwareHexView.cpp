@@ -35,11 +35,11 @@ void FirmwareHexView::appendText(const QString& text)
         return;
     // The last line grows; the lines after it are new.
     const int changed = lineCount() - 1;
-    const int base = m_text.size();
-    m_text += text;
+    const int base = text_.size();
+    text_ += text;
     for (int i = text.indexOf(QLatin1Char('\n')); i >= 0; i = text.indexOf(QLatin1Char('\n'), i + 1))
-        m_lineStarts.append(base + i + 1);
-    m_lineWidths.resize(m_lineStarts.size());
+        lineStarts_.append(base + i + 1);
+    lineWidths_.resize(lineStarts_.size());
     measureWidths(changed);
     wrapLines(changed);
     updateScrollBars();
@@ -59,13 +59,13 @@ int FirmwareHexView::textWidth() const
 int FirmwareHexView::lineEnd(int line) const
 {
     // The line feed that ends a line is not part of it.
-    return line + 1 < lineCount() ? m_lineStarts.at(line + 1) - 1 : m_text.size();
+    return line + 1 < lineCount() ? lineStarts_.at(line + 1) - 1 : text_.size();
 }
 
 QString FirmwareHexView::lineText(int line) const
 {
-    const int start = m_lineStarts.at(line);
-    return m_text.mid(start, lineEnd(line) - start);
+    const int start = lineStarts_.at(line);
+    return text_.mid(start, lineEnd(line) - start);
 }
 
 int FirmwareHexView::wrap(QTextLayout& layout) const
@@ -97,14 +97,14 @@ int FirmwareHexView::rowStep() const
 
 int FirmwareHexView::contentHeight() const
 {
-    return 2 * kMargin + lineCount() * lineHeight() + m_extraRowTotal * rowStep();
+    return 2 * kMargin + lineCount() * lineHeight() + extraRowTotal_ * rowStep();
 }
 
 void FirmwareHexView::locate(int y, int* line, int* top) const
 {
     const int height = lineHeight();
     int extraPixels = 0;
-    for (const Wrapped& w : m_wrapped) {
+    for (const Wrapped& w : wrapped_) {
         const int wrappedTop = kMargin + w.line * height + extraPixels;
         if (y < wrappedTop)
             break;
@@ -139,29 +139,29 @@ void FirmwareHexView::measureWidths(int from)
     for (int line = from; line < lineCount(); ++line) {
         const int end = lineEnd(line);
         qreal width = 0;
-        for (int i = m_lineStarts.at(line); i < end; ++i) {
-            const ushort c = m_text.at(i).unicode();
+        for (int i = lineStarts_.at(line); i < end; ++i) {
+            const ushort c = text_.at(i).unicode();
             width += c < 128 ? advance[c] : widest;
         }
-        m_lineWidths[line] = width;
+        lineWidths_[line] = width;
     }
 }
 
 void FirmwareHexView::wrapLines(int from)
 {
     const qreal widest = QFontMetricsF(font()).maxWidth();
-    while (!m_wrapped.isEmpty() && m_wrapped.constLast().line >= from) {
-        m_extraRowTotal -= m_wrapped.constLast().extraRows;
-        m_wrapped.removeLast();
+    while (!wrapped_.isEmpty() && wrapped_.constLast().line >= from) {
+        extraRowTotal_ -= wrapped_.constLast().extraRows;
+        wrapped_.removeLast();
     }
-    m_wrapWidth = textWidth();
+    wrapWidth_ = textWidth();
     for (int line = from; line < lineCount(); ++line) {
-        if (m_lineWidths.at(line) + widest <= m_wrapWidth)
+        if (lineWidths_.at(line) + widest <= wrapWidth_)
             continue;
         const int extra = rowsOf(line) - 1;
         if (extra > 0) {
-            m_wrapped.append({line, extra});
-            m_extraRowTotal += extra;
+            wrapped_.append({line, extra});
+            extraRowTotal_ += extra;
         }
     }
 }
@@ -194,11 +194,11 @@ void FirmwareHexView::paintEvent(QPaintEvent*)
     int line = 0;
     int top = 0;
     locate(scrolled, &line, &top);
-    auto wrapped = std::lower_bound(m_wrapped.cbegin(), m_wrapped.cend(), line,
+    auto wrapped = std::lower_bound(wrapped_.cbegin(), wrapped_.cend(), line,
                                     [](const Wrapped& w, int l) { return w.line < l; });
     // Lines cut by the edges are drawn too.
     for (top -= scrolled; line < lineCount() && top < viewport()->height(); ++line) {
-        if (wrapped != m_wrapped.cend() && wrapped->line == line) {
+        if (wrapped != wrapped_.cend() && wrapped->line == line) {
             QTextLayout layout(lineText(line), font());
             wrap(layout);
             layout.draw(&painter, QPointF(kMargin, top));
@@ -214,7 +214,7 @@ void FirmwareHexView::paintEvent(QPaintEvent*)
 void FirmwareHexView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (textWidth() != m_wrapWidth)
+    if (textWidth() != wrapWidth_)
         rewrap(false);
     else
         updateScrollBars();

@@ -21,11 +21,11 @@ public:
     // Appends `text` at the end.
     void appendText(const QString& text);
     // All text shown, as one string.
-    QString toPlainText() const { return m_text; }
+    QString toPlainText() const { return text_; }
     // Lines of the text: one more than it holds line feeds.
-    int lineCount() const { return m_lineStarts.size(); }
+    int lineCount() const { return lineStarts_.size(); }
     // Rows on screen: the lines, and the further rows of the wrapped ones.
-    int rowCount() const { return lineCount() + m_extraRowTotal; }
+    int rowCount() const { return lineCount() + extraRowTotal_; }
     // The first line in sight, in part at least.
     int firstVisibleLine() const;
 
@@ -51,7 +51,7 @@ private:
     // The text's height with its margins.
     int contentHeight() const;
     int textWidth() const;
-    // Index in m_text just after the line's last character.
+    // Index in text_ just after the line's last character.
     int lineEnd(int line) const;
     QString lineText(int line) const;
     // Lays out a line's text as a text edit wraps it; gives the rows it takes.
@@ -59,22 +59,22 @@ private:
     int rowsOf(int line) const;
     // The line shown at `y` of the text (its margin included) and that line's top.
     void locate(int y, int* line, int* top) const;
-    // m_lineWidths of the lines from `from` on.
+    // lineWidths_ of the lines from `from` on.
     void measureWidths(int from);
-    // m_wrapped for the lines from `from` on, at the present width. A line whose width
+    // wrapped_ for the lines from `from` on, at the present width. A line whose width
     // bound leaves room is not laid out.
     void wrapLines(int from);
     void rewrap(bool fontChanged);
     void updateScrollBars();
 
-    QString m_text;
-    // Index in m_text of the first character of each line.
-    QVector<int> m_lineStarts{0};
+    QString text_;
+    // Index in text_ of the first character of each line.
+    QVector<int> lineStarts_{0};
     // What each line's characters advance in the present font, summed.
-    QVector<qreal> m_lineWidths{0};
+    QVector<qreal> lineWidths_{0};
     // The wrapped lines in order.
-    QVector<Wrapped> m_wrapped;
-    int m_extraRowTotal = 0;
+    QVector<Wrapped> wrapped_;
+    int extraRowTotal_ = 0;
     // Text width the lines were wrapped for.
-    int m_wrapWidth = -1;
+    int wrapWidth_ = -1;
 };

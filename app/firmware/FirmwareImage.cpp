@@ -15,12 +15,12 @@ FirmwareImage::SizeCheck FirmwareImage::checkSize(qint64 size)
 
 FirmwareImage::SizeCheck FirmwareImage::read(QIODevice& device)
 {
-    m_bytes.clear();
+    bytes_.clear();
     // The size a file reported may have changed since; what is read decides.
     QByteArray bytes = device.read(kMaxImageBytes + 1);
     const SizeCheck check = checkSize(bytes.size());
     if (check == SizeCheck::Ok)
-        m_bytes = bytes;
+        bytes_ = bytes;
     return check;
 }
 
@@ -29,7 +29,7 @@ bool FirmwareImage::fillBlock(int offset, char* out) const
     if (offset < 0 || offset >= size())
         return false;
     const int count = qMin(kBlockDataBytes, size() - offset);
-    std::memcpy(out, m_bytes.constData() + offset, static_cast<size_t>(count));
+    std::memcpy(out, bytes_.constData() + offset, static_cast<size_t>(count));
     std::memset(out + count, static_cast<unsigned char>(kPadding), static_cast<size_t>(kBlockDataBytes - count));
     out[kBlockDataBytes] = static_cast<char>(checkByte(out, kBlockDataBytes));
     return true;

@@ -22,7 +22,7 @@ public:
     enum class SizeCheck { Ok, Empty, TooLarge };
 
     FirmwareImage() = default;
-    explicit FirmwareImage(const QByteArray& bytes) : m_bytes(bytes) {}
+    explicit FirmwareImage(const QByteArray& bytes) : bytes_(bytes) {}
 
     static SizeCheck checkSize(qint64 size);
 
@@ -30,10 +30,10 @@ public:
     // Anything but Ok leaves the image empty.
     SizeCheck read(QIODevice& device);
 
-    void clear() { m_bytes.clear(); }
-    bool isEmpty() const { return m_bytes.isEmpty(); }
-    int size() const { return m_bytes.size(); }
-    const QByteArray& bytes() const { return m_bytes; }
+    void clear() { bytes_.clear(); }
+    bool isEmpty() const { return bytes_.isEmpty(); }
+    int size() const { return bytes_.size(); }
+    const QByteArray& bytes() const { return bytes_; }
     int blockCount() const { return (size() + kBlockDataBytes - 1) / kBlockDataBytes; }
 
     // Fills `out` (kBlockBytes) with the block at `offset`: the image bytes from there,
@@ -49,5 +49,5 @@ public:
     static QString hexView(const QByteArray& bytes);
 
 private:
-    QByteArray m_bytes;
+    QByteArray bytes_;
 };

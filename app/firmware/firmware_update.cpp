@@ -32,11 +32,11 @@ Firmware_update::Firmware_update(QWidget* parent)
     ui->setupUi(this);
     serial = new QSerialPort(this);
 
-    startPause = new QTimer(this);
-    startPause->setSingleShot(true);
-    startPause->setTimerType(Qt::PreciseTimer);
-    startPause->setInterval(kStartPauseMs);
-    connect(startPause, &QTimer::timeout, this, &Firmware_update::timerTransDate);
+    startPause_ = new QTimer(this);
+    startPause_->setSingleShot(true);
+    startPause_->setTimerType(Qt::PreciseTimer);
+    startPause_->setInterval(kStartPauseMs);
+    connect(startPause_, &QTimer::timeout, this, &Firmware_update::timerTransDate);
 
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo& info : ports)
@@ -67,10 +67,10 @@ void Firmware_update::setStatus(const QString& text)
 
 void Firmware_update::resetTransfer()
 {
-    startPause->stop();
-    transferActive = false;
+    startPause_->stop();
+    transferActive_ = false;
     sentBytes = 0;
-    replyReader.reset();
+    replyReader_.reset();
 }
 
 void Firmware_update::on_Button_openCom_clicked()
@@ -100,7 +100,7 @@ void Firmware_update::on_comboBox_com_currentIndexChanged(QString)
 
 void Firmware_update::dropImage()
 {
-    image.clear();
+    image_.clear();
     fileSize = 0;
 }
 
@@ -108,8 +108,8 @@ void Firmware_update::refuseImage(const QString& reason, const QString& boxText)
 {
     dropImage();
     // A file was chosen: the status says it was refused, not that none was chosen.
-    refusedStatus = QStringLiteral("所选文件未被接受：%1，请重新选择固件文件").arg(reason);
-    setStatus(refusedStatus);
+    refusedStatus_ = QStringLiteral("所选文件未被接受：%1，请重新选择固件文件").arg(reason);
+    setStatus(refusedStatus_);
     QMessageBox::information(this, QString::fromLatin1(kErrorTitle), boxText);
 }
 
@@ -129,7 +129,7 @@ void Firmware_update::OpenFile_Slot()
 {
     fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QDir::currentPath());
     ui->filePathLineEdit->setText(fileName);
-    refusedStatus.clear();
+    refusedStatus_.clear();
     if (fileName.isEmpty()) {
         dropImage();
         QMessageBox::information(this, QString::fromLatin1(kErrorTitle), QStringLiteral("Please Select a Text File"));
@@ -149,11 +149,11 @@ void Firmware_update::OpenFile_Slot()
     if (refuseBySize(chosen.read(file)))
         return;
     file.close();
-    image = chosen;
-    fileSize = image.size();
+    image_ = chosen;
+    fileSize = image_.size();
     setStatus(tr("读取数据完毕"));
 
-    const QString view = FirmwareImage::hexView(image.bytes());
+    const QString view = FirmwareImage::hexView(image_.bytes());
     setStatus(tr("准备显示"));
     ui->fileViewPlainTextEdit->appendText(view);
     setStatus(tr("显示完毕"));
@@ -167,7 +167,7 @@ void Firmware_update::ParseData_Slot()
     if (bytes.isEmpty())
         return;
 
-    const BootLoaderReplyReader::Message message = replyReader.read(bytes);
+    const BootLoaderReplyReader::Message message = replyReader_.read(bytes);
     if (message == BootLoaderReplyReader::Message::None)
         return;
     if (message == BootLoaderReplyReader::Message::StartRequest) {
@@ -176,23 +176,23 @@ void Firmware_update::ParseData_Slot()
     }
     // Only a block that went out can be answered: not before a start request, nor while
     // block 0 waits for the pause to end.
-    if (!transferActive || startPause->isActive())
+    if (!transferActive_ || startPause_->isActive())
         return;
-    if (message == BootLoaderReplyReader::Message::Acceptance && sentBytes < transferImage.size())
+    if (message == BootLoaderReplyReader::Message::Acceptance && sentBytes < transferImage_.size())
         sentBytes += FirmwareImage::kBlockDataBytes;
     timerTransDate();
 }
 
 void Firmware_update::onStartRequest()
 {
-    if (image.isEmpty()) {
+    if (image_.isEmpty()) {
         // Answering would tell the boot loader an empty transfer is complete.
         resetTransfer();
-        setStatus(refusedStatus.isEmpty() ? QStringLiteral("未选择文件，请先选择固件文件") : refusedStatus);
+        setStatus(refusedStatus_.isEmpty() ? QStringLiteral("未选择文件，请先选择固件文件") : refusedStatus_);
         return;
     }
-    transferImage = image;
-    transferActive = true;
+    transferImage_ = image_;
+    transferActive_ = true;
     sentBytes = 0;
     startReply[0] = kHead;
     startReply[1] = kSecond;
@@ -200,7 +200,7 @@ void Firmware_update::onStartRequest()
     startReply[3] = kSecond;
     serial->write(startReply, sizeof startReply);
     // A start request during the pause restarts it: block 0 follows the last reply.
-    startPause->start();
+    startPause_->start();
 }
 
 void Firmware_update::writeSendBuffer(int count)
@@ -210,17 +210,17 @@ void Firmware_update::writeSendBuffer(int count)
 
 void Firmware_update::timerTransDate()
 {
-    if (!transferActive || transferImage.isEmpty())
+    if (!transferActive_ || transferImage_.isEmpty())
         return;
-    if (sentBytes >= transferImage.size()) {
+    if (sentBytes >= transferImage_.size()) {
         setStatus(QStringLiteral("数据已全部发送完成"));
         std::fill(sendBuffer, sendBuffer + kEndMarkerBytes, kHead);
         writeSendBuffer(kEndMarkerBytes);
         return;
     }
-    transferImage.fillBlock(sentBytes, sendBuffer);
+    transferImage_.fillBlock(sentBytes, sendBuffer);
     writeSendBuffer(FirmwareImage::kBlockBytes);
-    setStatus(QStringLiteral("正在发送数据....总共%1，已发送%2...").arg(transferImage.size()).arg(sentBytes));
+    setStatus(QStringLiteral("正在发送数据....总共%1，已发送%2...").arg(transferImage_.size()).arg(sentBytes));
 }
 
 void Firmware_update::endTransfer()

@@ -70,20 +70,20 @@ private:
     Ui::Firmware_update* ui = nullptr;
 
     // The chosen image, read once when it was chosen.
-    FirmwareImage image;
+    FirmwareImage image_;
     // The image of the transfer under way: taken at its start request, so choosing
     // another file meanwhile cannot mix two images in one download.
-    FirmwareImage transferImage;
+    FirmwareImage transferImage_;
     // The status of the last choice when it was refused, empty otherwise.
-    QString refusedStatus;
+    QString refusedStatus_;
     // A start request was answered on this opening of the port.
-    bool transferActive = false;
+    bool transferActive_ = false;
     // Single-shot pause after the start reply; block 0 goes out when it ends.
-    QTimer* startPause = nullptr;
+    QTimer* startPause_ = nullptr;
 
     // Receive parser: state 0..3 and the record of the message being recognised, which
     // start afresh with every opening of the port.
     int rec_i = 0;
     quint8 data[BootLoaderReplyReader::kRecordBytes] = {};
-    BootLoaderReplyReader replyReader{rec_i, data};
+    BootLoaderReplyReader replyReader_{rec_i, data};
 };

@@ -131,9 +131,9 @@ bool MotionPattern::cutSetPoint(double value, int* out)
 {
     if (!std::isfinite(value))
         return false;
-    constexpr double lo = std::numeric_limits<qint32>::min();
-    constexpr double hi = std::numeric_limits<qint32>::max();
-    *out = cut16(static_cast<qint32>(std::clamp(value, lo, hi)));
+    constexpr double kLo = std::numeric_limits<qint32>::min();
+    constexpr double kHi = std::numeric_limits<qint32>::max();
+    *out = cut16(static_cast<qint32>(std::clamp(value, kLo, kHi)));
     return true;
 }
 

@@ -7,35 +7,35 @@
 std::atomic<qint64> PacerCore::s_reCall_ms{0};
 
 PacerCore::PacerCore(const PacerClock* source)
-    : clock(source ? source : &systemClock)
+    : clock_(source ? source : &systemClock_)
 {
 }
 
 void PacerCore::putOneShot(int cmd, int val)
 {
-    QMutexLocker lock(&handOver);
+    QMutexLocker lock(&handOver_);
     pendingCmd = cmd;
     pendingVal = val;
 }
 
 void PacerCore::emptyOneShot()
 {
-    QMutexLocker lock(&handOver);
+    QMutexLocker lock(&handOver_);
     pendingCmd = kEmptySlot;
 }
 
 void PacerCore::startPattern(const MotionPattern& settings)
 {
-    QMutexLocker lock(&handOver);
+    QMutexLocker lock(&handOver_);
     static_cast<MotionPattern&>(*this) = settings;
     cycleCount = 1;
-    hasLastSetPoint = false;
+    hasLastSetPoint_ = false;
     beginCycle();
 }
 
 PacerCore::Command PacerCore::oneShot() const
 {
-    QMutexLocker lock(&handOver);
+    QMutexLocker lock(&handOver_);
     return {pendingCmd, pendingVal};
 }
 
@@ -50,7 +50,7 @@ PacerCore::Commands PacerCore::tick(const Owner& owner, int period)
     if (!allowed())
         return out;
 
-    QMutexLocker lock(&handOver);
+    QMutexLocker lock(&handOver_);
     if (pendingCmd != kEmptySlot) {
         out.append({pendingCmd, pendingVal});
         pendingCmd = kEmptySlot;
@@ -78,21 +78,21 @@ void PacerCore::slowPoll(int period, Commands& out)
 
 void PacerCore::patternStep(std::atomic<quint16>& running, Commands& out)
 {
-    const qint64 ms = clock->steadyMs() - cycleStartMs;
+    const qint64 ms = clock_->steadyMs() - cycleStartMs_;
     elapsedMs = ms;
     elapsedSec = secondsOf(ms);
 
-    const Step s = step(ms, highPointSent);
+    const Step s = step(ms, highPointSent_);
     switch (s.kind) {
     case Step::SetPoint:
         sendSetPoint(s.code, s.value, out);
         if (s.highPoint)
-            highPointSent = true;
+            highPointSent_ = true;
         break;
     case Step::RepeatLast:
         // The dwell repeats what the pattern itself sent, never the slot's value.
-        if (hasLastSetPoint)
-            sendSetPoint(s.code, lastSetPoint, out);
+        if (hasLastSetPoint_)
+            sendSetPoint(s.code, lastSetPoint_, out);
         else
             out.append({CKestro_RV::CMD_STATUS, 0});
         break;
@@ -118,8 +118,8 @@ void PacerCore::sendSetPoint(int code, double value, Commands& out)
     // The slot keeps (status, value), so the next tick asks for the drive's status.
     pendingCmd = CKestro_RV::CMD_STATUS;
     pendingVal = v;
-    lastSetPoint = v;
-    hasLastSetPoint = true;
+    lastSetPoint_ = v;
+    hasLastSetPoint_ = true;
     out.append({code, v});
 }
 
@@ -134,7 +134,7 @@ void PacerCore::endCycle(std::atomic<quint16>& running)
 
 void PacerCore::beginCycle()
 {
-    cycleStartMs = clock->steadyMs();
-    cycleStart = clock->localNow();
-    highPointSent = false;
+    cycleStartMs_ = clock_->steadyMs();
+    cycleStart = clock_->localNow();
+    highPointSent_ = false;
 }

@@ -80,12 +80,12 @@ private:
     void endCycle(std::atomic<quint16>& running);
     void beginCycle();
 
-    PacerClock systemClock;
-    const PacerClock* clock;
-    mutable QMutex handOver;
+    PacerClock systemClock_;
+    const PacerClock* clock_;
+    mutable QMutex handOver_;
 
-    qint64 cycleStartMs = 0;        // steady clock reading at the cycle's start
-    bool highPointSent = false;     // reciprocating: posB went out in this cycle
-    bool hasLastSetPoint = false;   // this run has sent a set-point
-    int lastSetPoint = 0;
+    qint64 cycleStartMs_ = 0;       // steady clock reading at the cycle's start
+    bool highPointSent_ = false;    // reciprocating: posB went out in this cycle
+    bool hasLastSetPoint_ = false;  // this run has sent a set-point
+    int lastSetPoint_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 
-#include <CComm_port_Base.h>
+#include "CComm_port_Base.h"
 
 bool ConnectWait::opened(CComm_port_Base& port, const std::function<void(int)>& sleep, int limitMs)
 {

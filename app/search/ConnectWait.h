@@ -9,14 +9,14 @@
 
 class CComm_port_Base;
 
-class ConnectWait
-{
-public:
-    static constexpr int kStepMs = 10;
-    static constexpr int kLimitMs = 5000;
+namespace ConnectWait {
 
-    // Waits with `sleep` (the caller's event-processing wait) until connecting is 0 or
-    // limitMs have passed; true when the port is then open (connecting 0, connected).
-    static bool opened(CComm_port_Base& port, const std::function<void(int)>& sleep,
-                       int limitMs = kLimitMs);
-};
+constexpr int kStepMs = 10;
+constexpr int kLimitMs = 5000;
+
+// Waits with `sleep` (the caller's event-processing wait) until connecting is 0 or
+// limitMs have passed; true when the port is then open (connecting 0, connected).
+bool opened(CComm_port_Base& port, const std::function<void(int)>& sleep,
+            int limitMs = kLimitMs);
+
+} // namespace ConnectWait

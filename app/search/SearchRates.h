@@ -12,19 +12,19 @@ struct SearchRate
     int chartBatch;
 };
 
-class SearchRates
-{
-public:
-    // Single-drive search: the rates its automatic choice tries, in that order.
-    static const QVector<SearchRate>& singleSearch();
-    // The entry of singleSearch() for a baud rate; nullptr when it has none.
-    static const SearchRate* singleSearchRate(int baudRate);
+namespace SearchRates {
 
-    // ID-range search, by the index of its baud list (19200 first).
-    static const QVector<SearchRate>& rangeScan();
-    // The entry of rangeScan() for a list index; nullptr outside the list.
-    static const SearchRate* rangeScanRate(int index);
+// Single-drive search: the rates its automatic choice tries, in that order.
+const QVector<SearchRate>& singleSearch();
+// The entry of singleSearch() for a baud rate; nullptr when it has none.
+const SearchRate* singleSearchRate(int baudRate);
 
-    // The baud rates of a table as list texts, in its order.
-    static QStringList texts(const QVector<SearchRate>& rates);
-};
+// ID-range search, by the index of its baud list (19200 first).
+const QVector<SearchRate>& rangeScan();
+// The entry of rangeScan() for a list index; nullptr outside the list.
+const SearchRate* rangeScanRate(int index);
+
+// The baud rates of a table as list texts, in its order.
+QStringList texts(const QVector<SearchRate>& rates);
+
+} // namespace SearchRates

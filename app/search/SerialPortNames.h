@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-class SerialPortNames
-{
-public:
-    static QStringList available();
-};
+namespace SerialPortNames {
+
+QStringList available();
+
+} // namespace SerialPortNames

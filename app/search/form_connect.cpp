@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <CChart_Kst.h>
-#include <CKestro_RV.h>
-#include <CSerial_KestroRobots_protocol_RV.h>
-
+#include "CChart_Kst.h"
+#include "CKestro_RV.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
 #include "ConnectWait.h"
 #include "EventProcessingWait.h"
 #include "ProportionalResizer.h"
@@ -85,8 +84,8 @@ void form_connect::on_Button_search_clicked()
     MainWindow* w = owner();
     ui->Button_search->setEnabled(false);
     ui->label_info->setText(QStringLiteral("正在搜索设备"));
-    searching = true;
-    abandoned = false;
+    searching_ = true;
+    abandoned_ = false;
     {
         // The status loop leaves the device list alone meanwhile: the drive object then
         // addresses whatever ID the search probes.
@@ -94,7 +93,7 @@ void form_connect::on_Button_search_clicked()
         w->listview_clear();
         search();
     }
-    searching = false;
+    searching_ = false;
     ui->Button_search->setEnabled(true);
 }
 
@@ -123,7 +122,7 @@ void form_connect::search()
 
 form_connect::TryResult form_connect::tryLine(const QString& port, const SearchRate& rate)
 {
-    if (abandoned)
+    if (abandoned_)
         return TryResult::Abandoned;
     MainWindow* w = owner();
     w->codec->connecting = 1;
@@ -131,7 +130,7 @@ form_connect::TryResult form_connect::tryLine(const QString& port, const SearchR
     emit start_timer_Singal(rate.pacerPeriodMs);
     w->liveChart->set_numPointRefresh(rate.chartBatch);
     const bool opened = ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); });
-    if (abandoned)
+    if (abandoned_)
         return TryResult::Abandoned;
     if (!opened)
         return TryResult::NotOpened;
@@ -154,8 +153,8 @@ form_connect::TryResult form_connect::tryLine(const QString& port, const SearchR
 
 void form_connect::abandonSearch()
 {
-    if (searching)
-        abandoned = true;
+    if (searching_)
+        abandoned_ = true;
 }
 
 void form_connect::hideEvent(QHideEvent* event)

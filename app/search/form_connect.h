@@ -68,6 +68,6 @@ private:
     TryResult tryLine(const QString& port, const SearchRate& rate);
 
     // Closing or hiding the dialog while a search runs (Esc during a wait) abandons it.
-    bool searching = false;
-    bool abandoned = false;
+    bool searching_ = false;
+    bool abandoned_ = false;
 };

@@ -5,10 +5,9 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 
-#include <CChart_Kst.h>
-#include <CKestro_RV.h>
-#include <CSerial_KestroRobots_protocol_RV.h>
-
+#include "CChart_Kst.h"
+#include "CKestro_RV.h"
+#include "CSerial_KestroRobots_protocol_RV.h"
 #include "ConnectWait.h"
 #include "EventProcessingWait.h"
 #include "IdRange.h"
@@ -72,16 +71,16 @@ void form_connect_mult::Sleep(int ms)
 
 void form_connect_mult::abandonScan()
 {
-    if (scanning)
-        abandoned = true;
+    if (scanning_)
+        abandoned_ = true;
 }
 
 void form_connect_mult::on_Button_search_clicked()
 {
-    scanning = true;
-    abandoned = false;
+    scanning_ = true;
+    abandoned_ = false;
     scan();
-    scanning = false;
+    scanning_ = false;
 }
 
 void form_connect_mult::scan()
@@ -108,7 +107,7 @@ void form_connect_mult::scan()
     w->stopMotionCommands();
     w->codec->connecting = 1;
     emit Connect_Ini_Signal(portCombo->currentText() + QLatin1Char(',') + QString::number(rate->baudRate));
-    if (!ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); }) || abandoned)
+    if (!ConnectWait::opened(*w->codec, [this](int ms) { Sleep(ms); }) || abandoned_)
         return;
 
     progress = new QProgressDialog(this);
@@ -120,13 +119,13 @@ void form_connect_mult::scan()
         // A cancel clicked while the last probe held the window still is seen here,
         // before the next ID.
         QCoreApplication::processEvents();
-        if (progress->wasCanceled() || abandoned)
+        if (progress->wasCanceled() || abandoned_)
             break;
         w->drive->deviceId = static_cast<qint16>(id);
         progress->setLabelText(QStringLiteral("Searching ID=%1 ...").arg(id));
         progress->setValue(range->progressValue(id));
         // Setting the value runs events: the window may have begun to close meanwhile.
-        if (abandoned)
+        if (abandoned_)
             break;
         bool ok = false;
         emit test_comm(kProbeMs, &ok);
@@ -139,7 +138,7 @@ void form_connect_mult::scan()
     delete progress;
     progress = nullptr;
     // After the close's stop of the pacer nothing may start it again.
-    if (abandoned)
+    if (abandoned_)
         return;
     emit start_timer_Singal();
     close();

@@ -43,6 +43,6 @@ private:
     void scan();
 
     // The window's close abandons a running scan.
-    bool scanning = false;
-    bool abandoned = false;
+    bool scanning_ = false;
+    bool abandoned_ = false;
 };

@@ -7,25 +7,25 @@
 class QStandardItem;
 class QStandardItemModel;
 
-class DeviceListEntries
-{
-public:
-    static constexpr int kNormalPointSize = 12;
-    static constexpr int kInUsePointSize = 12;
-    static constexpr int kOtherPointSize = 8;
-    static constexpr int kNormalWeight = 50;
-    static constexpr int kInUseWeight = 100;
+namespace DeviceListEntries {
 
-    // A new entry for a drive ID, as it is added.
-    static QStandardItem* newEntry(int id);
-    static QString entryText(int id);
-    // The drive ID an entry's text names (the text from its fourth character on).
-    static int idOfText(const QString& text);
+constexpr int kNormalPointSize = 12;
+constexpr int kInUsePointSize = 12;
+constexpr int kOtherPointSize = 8;
+constexpr int kNormalWeight = 50;
+constexpr int kInUseWeight = 100;
 
-    // Gives row `inUse` the look of the entry in use and every other row the other look;
-    // a row that does not exist leaves every row looking like the others.
-    static void highlight(QStandardItemModel* model, int inUse);
+// A new entry for a drive ID, as it is added.
+QStandardItem* newEntry(int id);
+QString entryText(int id);
+// The drive ID an entry's text names (the text from its fourth character on).
+int idOfText(const QString& text);
 
-    // Row of the entry for this ID; -1 when the list has none.
-    static int rowOfId(const QStandardItemModel* model, int id);
-};
+// Gives row `inUse` the look of the entry in use and every other row the other look;
+// a row that does not exist leaves every row looking like the others.
+void highlight(QStandardItemModel* model, int inUse);
+
+// Row of the entry for this ID; -1 when the list has none.
+int rowOfId(const QStandardItemModel* model, int id);
+
+} // namespace DeviceListEntries

@@ -1,6 +1,6 @@
 #include "StatusTexts.h"
 
-#include <CComm_port_Base.h>
+#include "CComm_port_Base.h"
 
 #include <iterator>
 

@@ -9,25 +9,25 @@
 
 class CChart_Kst;
 
-class ProgramChartRecords
-{
-public:
-    static constexpr int kSeriesCount = 5;
-    static constexpr int kAxisCount = 4;
-    static constexpr int kRefreshBatch = 10;
-    // The program never draws its series through OpenGL.
-    static constexpr bool isSetUseOpenGL = false;
+namespace ProgramChartRecords {
 
-    // Records by index (target position, actual position, current, raw value, force;
-    // axes position, current, raw value, force). An index out of range gives an empty
-    // record.
-    static Series_Config seriesRecord(int index);
-    static YAxis_Config axisRecord(int index);
-    // The Y axis a series is attached to (-1 out of range).
-    static int axisOfSeries(int series);
+constexpr int kSeriesCount = 5;
+constexpr int kAxisCount = 4;
+constexpr int kRefreshBatch = 10;
+// The program never draws its series through OpenGL.
+constexpr bool isSetUseOpenGL = false;
 
-    // Configures a chart built with kSeriesCount series, kAxisCount axes, a time axis and
-    // auto start, and shows it: spans 2000/4000 ms while it is laid out, the records,
-    // the attachments, the batch, show, then spans 5000/10000 ms.
-    static void setUp(CChart_Kst* chart);
-};
+// Records by index (target position, actual position, current, raw value, force;
+// axes position, current, raw value, force). An index out of range gives an empty
+// record.
+Series_Config seriesRecord(int index);
+YAxis_Config axisRecord(int index);
+// The Y axis a series is attached to (-1 out of range).
+int axisOfSeries(int series);
+
+// Configures a chart built with kSeriesCount series, kAxisCount axes, a time axis and
+// auto start, and shows it: spans 2000/4000 ms while it is laid out, the records,
+// the attachments, the batch, show, then spans 5000/10000 ms.
+void setUp(CChart_Kst* chart);
+
+} // namespace ProgramChartRecords

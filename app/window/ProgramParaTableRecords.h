@@ -8,22 +8,22 @@
 
 class CParaTable_Kst;
 
-class ProgramParaTableRecords
-{
-public:
-    static constexpr int kRowCount = 18;
-    static constexpr bool kShowRestore = false;
-    static constexpr bool kAdvanced = true;
+namespace ProgramParaTableRecords {
 
-    // Row 0: "ID", a writable signed 8-bit value at register 2.
-    static STRUCT_PARAMETER_TABLE idRow();
+constexpr int kRowCount = 18;
+constexpr bool kShowRestore = false;
+constexpr bool kAdvanced = true;
 
-    // Gives a table built with the sizes above its one configured row.
-    static void configure(CParaTable_Kst* table);
+// Row 0: "ID", a writable signed 8-bit value at register 2.
+STRUCT_PARAMETER_TABLE idRow();
 
-    // The sizes of a window resize, given at the window's built size and scaled by its
-    // factors: columns 0 to 2 get their widths, as far as the header's stretch and content
-    // modes let them; every row gets its height, free of the header's minimum. Nothing
-    // while the table has no widget.
-    static void applyResize(CParaTable_Kst* table, double sx, double sy);
-};
+// Gives a table built with the sizes above its one configured row.
+void configure(CParaTable_Kst* table);
+
+// The sizes of a window resize, given at the window's built size and scaled by its
+// factors: columns 0 to 2 get their widths, as far as the header's stretch and content
+// modes let them; every row gets its height, free of the header's minimum. Nothing
+// while the table has no widget.
+void applyResize(CParaTable_Kst* table, double sx, double sy);
+
+} // namespace ProgramParaTableRecords

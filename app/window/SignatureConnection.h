@@ -8,15 +8,15 @@
 
 class QObject;
 
-class SignatureConnection
-{
-public:
-    // Connects as QObject::connect does; on failure warns and counts.
-    static QMetaObject::Connection connect(const QObject* sender, const char* signal,
-                                           const QObject* receiver, const char* method,
-                                           Qt::ConnectionType type = Qt::AutoConnection);
+namespace SignatureConnection {
 
-    // Failed connections since the process started (or the last reset).
-    static int failureCount();
-    static void resetFailureCount();
-};
+// Connects as QObject::connect does; on failure warns and counts.
+QMetaObject::Connection connect(const QObject* sender, const char* signal,
+                                const QObject* receiver, const char* method,
+                                Qt::ConnectionType type = Qt::AutoConnection);
+
+// Failed connections since the process started (or the last reset).
+int failureCount();
+void resetFailureCount();
+
+} // namespace SignatureConnection

@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 
 UserInputBlocker::UserInputBlocker(QObject* owner)
-    : QObject(owner), m_owner(owner)
+    : QObject(owner), owner_(owner)
 {
 }
 
 void UserInputBlocker::start()
 {
-    if (m_active || !QCoreApplication::instance())
+    if (active_ || !QCoreApplication::instance())
         return;
-    m_active = true;
+    active_ = true;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -46,7 +46,7 @@ bool UserInputBlocker::isUserInput(QEvent::Type type)
 bool UserInputBlocker::belongsToOwner(const QObject* o) const
 {
     for (; o; o = o->parent()) {
-        if (o == m_owner)
+        if (o == owner_)
             return true;
     }
     return false;
@@ -54,7 +54,7 @@ bool UserInputBlocker::belongsToOwner(const QObject* o) const
 
 bool UserInputBlocker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_active && isUserInput(event->type()) && belongsToOwner(watched))
+    if (active_ && isUserInput(event->type()) && belongsToOwner(watched))
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -14,7 +14,7 @@ public:
     explicit UserInputBlocker(QObject* owner);
 
     void start();
-    bool isActive() const { return m_active; }
+    bool isActive() const { return active_; }
 
     static bool isUserInput(QEvent::Type type);
 
@@ -24,6 +24,6 @@ protected:
 private:
     bool belongsToOwner(const QObject* o) const;
 
-    QObject* m_owner;
-    bool m_active = false;
+    QObject* owner_;
+    bool active_ = false;
 };

@@ -131,7 +131,7 @@ MainWindow::MainWindow(QWidget* parent)
                        static_cast<QWidget*>(stopButton)})
         autoResizeMap.remove(w);
 
-    inputBlocker = new UserInputBlocker(this);
+    inputBlocker_ = new UserInputBlocker(this);
 
     menu_Chinese();
 }
@@ -286,16 +286,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A close that arrives while the sequence runs returns at once; the window closes
     // when the sequence ends.
-    if (closeState == CloseState::Closing) {
+    if (closeState_ == CloseState::Closing) {
         event->ignore();
         return;
     }
-    if (closeState == CloseState::Closed) {
+    if (closeState_ == CloseState::Closed) {
         event->accept();
         return;
     }
-    closeState = CloseState::Closing;
-    inputBlocker->start();
+    closeState_ = CloseState::Closing;
+    inputBlocker_->start();
     endRunningWork();
     liveChart->deleteShow();
     paraTable->deleteShow();
@@ -310,7 +310,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     pacerThread->requestInterruption();
     deviceThread->requestInterruption();
     shutdownSleep(300);
-    closeState = CloseState::Closed;
+    closeState_ = CloseState::Closed;
     event->accept();
 }
 
@@ -331,7 +331,7 @@ MainWindow::~MainWindow()
         delete refreshTimer;
         refreshTimer = nullptr;
     }
-    inputBlocker->start();
+    inputBlocker_->start();
     shutdownSleep(200);
     deviceThread->quit();
     deviceThread->wait();
@@ -610,7 +610,7 @@ void MainWindow::holdCommandsForThisDrive()
 
 void MainWindow::showResult(QWidget* parent, const QString& text)
 {
-    if (closeState != CloseState::Open)
+    if (closeState_ != CloseState::Open)
         return;
     QMessageBox::information(parent, QStringLiteral("提示"), text);
 }
@@ -649,31 +649,31 @@ void MainWindow::para_empty_Slot()
 
 void MainWindow::calibrationIni()
 {
-    calibration = new CalibrationTransfer(this);
+    calibration_ = new CalibrationTransfer(this);
     // Its pacer and drive commands leave as the main window's own signals.
-    connect(calibration, &CalibrationTransfer::stopPacer, this, &MainWindow::stop_timer_Signal);
-    connect(calibration, &CalibrationTransfer::setPacerPeriod, this, &MainWindow::setPeriod_Signal);
-    connect(calibration, &CalibrationTransfer::driveCommand, this, &MainWindow::ControlDrv_V0_Signal);
+    connect(calibration_, &CalibrationTransfer::stopPacer, this, &MainWindow::stop_timer_Signal);
+    connect(calibration_, &CalibrationTransfer::setPacerPeriod, this, &MainWindow::setPeriod_Signal);
+    connect(calibration_, &CalibrationTransfer::driveCommand, this, &MainWindow::ControlDrv_V0_Signal);
     // Its register operations wait for the drive object's answer.
-    SignatureConnection::connect(calibration, SIGNAL(readBlock(int,int,int,int,bool*)),
+    SignatureConnection::connect(calibration_, SIGNAL(readBlock(int,int,int,int,bool*)),
                                  drive, SLOT(operateRegister_block(int,int,int,int,bool*)),
                                  Qt::BlockingQueuedConnection);
-    SignatureConnection::connect(calibration, SIGNAL(copyBlock(short,quint8*,short)),
+    SignatureConnection::connect(calibration_, SIGNAL(copyBlock(short,quint8*,short)),
                                  drive, SLOT(GetRegisterValue(short,quint8*,short)),
                                  Qt::BlockingQueuedConnection);
-    SignatureConnection::connect(calibration, SIGNAL(writeBlock(short,quint8*,short,int*)),
+    SignatureConnection::connect(calibration_, SIGNAL(writeBlock(short,quint8*,short,int*)),
                                  drive, SLOT(writeRegister(short,quint8*,short,int*)),
                                  Qt::BlockingQueuedConnection);
 }
 
 void MainWindow::on_pushButton_readClibData_clicked()
 {
-    calibration->exportToFile();
+    calibration_->exportToFile();
 }
 
 void MainWindow::on_pushButton_loadClibData_clicked()
 {
-    calibration->importFromFile();
+    calibration_->importFromFile();
 }
 
 // ---- menus and languages ----

@@ -205,7 +205,7 @@ private:
     void controlPanelIni();
 
     enum class CloseState { Open, Closing, Closed };
-    CloseState closeState = CloseState::Open;
-    UserInputBlocker* inputBlocker = nullptr;
-    CalibrationTransfer* calibration = nullptr;
+    CloseState closeState_ = CloseState::Open;
+    UserInputBlocker* inputBlocker_ = nullptr;
+    CalibrationTransfer* calibration_ = nullptr;
 };

@@ -54,8 +54,8 @@ CChart_Kst::CChart_Kst(QObject* parent, QFrame* frame_, int numSeries_, int numY
     // ours) and stays hidden until show places it: a child shows with its frame otherwise.
     // Series and axes are ours until the chart takes them.
     if (!frame)
-        m_ownerWithoutFrame = std::make_unique<QWidget>();
-    QWidget* owner = frame ? static_cast<QWidget*>(frame) : m_ownerWithoutFrame.get();
+        ownerWithoutFrame_ = std::make_unique<QWidget>();
+    QWidget* owner = frame ? static_cast<QWidget*>(frame) : ownerWithoutFrame_.get();
     chart = new QChart;
 
     seriesConfig.resize(numSeries);
@@ -111,22 +111,22 @@ CChart_Kst::CChart_Kst(QObject* parent, QFrame* frame_, int numSeries_, int numY
 
 CChart_Kst::~CChart_Kst()
 {
-    m_recorder.stop();
+    recorder_.stop();
 }
 
 void CChart_Kst::setFolderProvider(std::function<QString(QWidget*)> provider)
 {
-    m_folderProvider = std::move(provider);
+    folderProvider_ = std::move(provider);
 }
 
 void CChart_Kst::setClock(std::function<QDateTime()> clock)
 {
-    m_clock = std::move(clock);
+    clock_ = std::move(clock);
 }
 
 QDateTime CChart_Kst::now() const
 {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
+    return clock_ ? clock_() : QDateTime::currentDateTime();
 }
 
 QWidget* CChart_Kst::dialogWidget() const
@@ -597,9 +597,9 @@ void CChart_Kst::Update_data_Slot(qlonglong para_timestamp, QList<double> list)
             appendBuffered(para_timestamp, kMaxSeriesPoints, false);
     }
 
-    if (!m_recorder.isRecording())
+    if (!recorder_.isRecording())
         return;
-    if (!m_recorder.writeLine(list, numSeries) || !m_recorder.rotateIfDue(now()))
+    if (!recorder_.writeLine(list, numSeries) || !recorder_.rotateIfDue(now()))
         recordFailed();
 }
 
@@ -812,19 +812,19 @@ void CChart_Kst::checkbox_record_clicked()
 {
     if (!checkBox_record)
         return;
-    m_recorder.stop();
+    recorder_.stop();
     if (!checkBox_record->isChecked())
         return;
 
-    const QString dir = m_folderProvider
-        ? m_folderProvider(dialogWidget())
+    const QString dir = folderProvider_
+        ? folderProvider_(dialogWidget())
         : QFileDialog::getExistingDirectory(dialogWidget(), QStringLiteral("请选择数据存储路径..."),
                                             QStringLiteral("./"), QFileDialog::ShowDirsOnly);
     if (dir.isEmpty()) {
         checkBox_record->setChecked(false);
         return;
     }
-    if (!m_recorder.start(dir, now())) {
+    if (!recorder_.start(dir, now())) {
         checkBox_record->setChecked(false);
         showFileError();
     }
@@ -833,7 +833,7 @@ void CChart_Kst::checkbox_record_clicked()
 // The file is closed before the box shows, so samples that arrive meanwhile write nothing.
 void CChart_Kst::recordFailed()
 {
-    m_recorder.stop();
+    recorder_.stop();
     if (checkBox_record)
         checkBox_record->setChecked(false);
     showFileError();

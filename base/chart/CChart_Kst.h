@@ -173,8 +173,8 @@ private:
     QWidget* dialogWidget() const;
 
     // Parent of the widgets when no frame was given.
-    std::unique_ptr<QWidget> m_ownerWithoutFrame;
-    ChartRecorder m_recorder{recordFile, recordDir, fileStart};
-    std::function<QString(QWidget*)> m_folderProvider;
-    std::function<QDateTime()> m_clock;
+    std::unique_ptr<QWidget> ownerWithoutFrame_;
+    ChartRecorder recorder_{recordFile, recordDir, fileStart};
+    std::function<QString(QWidget*)> folderProvider_;
+    std::function<QDateTime()> clock_;
 };

@@ -6,35 +6,35 @@
 #include "StampedFile.h"
 
 ChartRecorder::ChartRecorder(QFile& file, QString& dir, QDateTime& fileStart)
-    : m_file(file), m_dir(dir), m_fileStart(fileStart)
+    : file_(file), dir_(dir), fileStart_(fileStart)
 {
 }
 
 bool ChartRecorder::start(const QString& dir, const QDateTime& at)
 {
-    m_file.close();
-    m_dir = dir;
+    file_.close();
+    dir_ = dir;
     return open(at);
 }
 
 void ChartRecorder::stop()
 {
-    m_file.close();
+    file_.close();
 }
 
 // Opens a new file named by the given time, never over an earlier recording.
 bool ChartRecorder::open(const QDateTime& at)
 {
-    const QString name = StampedFile::create(m_dir, at, [this](const QString& path) {
-        m_file.setFileName(path);
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly))
+    const QString name = StampedFile::create(dir_, at, [this](const QString& path) {
+        file_.setFileName(path);
+        if (file_.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::NewOnly))
             return StampedFile::Attempt::Created;
         // NewOnly also fails when the name was taken since it was found free.
         return QFileInfo::exists(path) ? StampedFile::Attempt::Taken : StampedFile::Attempt::Failed;
     });
     if (name.isEmpty())
         return false;
-    m_fileStart = at;
+    fileStart_ = at;
     return true;
 }
 
@@ -49,17 +49,17 @@ bool ChartRecorder::writeLine(const QList<double>& values, int count)
     line += QLatin1Char('\n');
 
     // Every line before this one was written whole.
-    const qint64 complete = m_file.pos();
-    QTextStream out(&m_file);
+    const qint64 complete = file_.pos();
+    QTextStream out(&file_);
     out.setCodec("UTF-8");
     out << line;
     out.flush();
-    if (out.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError)
+    if (out.status() == QTextStream::Ok && file_.error() == QFileDevice::NoError)
         return true;
     // A full disk may have taken part of the line: the file keeps its complete lines,
     // and goes when it has none.
-    const QString name = m_file.fileName();
-    m_file.close();
+    const QString name = file_.fileName();
+    file_.close();
     if (complete > 0)
         QFile::resize(name, complete);
     else
@@ -69,8 +69,8 @@ bool ChartRecorder::writeLine(const QList<double>& values, int count)
 
 bool ChartRecorder::rotateIfDue(const QDateTime& now)
 {
-    if (m_fileStart.secsTo(now) <= kFileSeconds)
+    if (fileStart_.secsTo(now) <= kFileSeconds)
         return true;
-    m_file.close();
+    file_.close();
     return open(now);
 }

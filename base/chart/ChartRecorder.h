@@ -16,7 +16,7 @@ public:
 
     ChartRecorder(QFile& file, QString& dir, QDateTime& fileStart);
 
-    bool isRecording() const { return m_file.isOpen(); }
+    bool isRecording() const { return file_.isOpen(); }
 
     // Records into `dir` from a first file named by `at`; false when it cannot be opened.
     bool start(const QString& dir, const QDateTime& at);
@@ -32,7 +32,7 @@ public:
 private:
     bool open(const QDateTime& at);
 
-    QFile& m_file;
-    QString& m_dir;
-    QDateTime& m_fileStart;
+    QFile& file_;
+    QString& dir_;
+    QDateTime& fileStart_;
 };

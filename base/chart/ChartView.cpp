@@ -18,16 +18,16 @@ ChartView::ChartView(QtCharts::QChart* chart, QWidget* parent) : QtCharts::QChar
 void ChartView::beginDrag(Qt::CursorShape shape)
 {
     if (!leftPressed && !rightPressed) {
-        m_hadOwnCursor = viewport()->testAttribute(Qt::WA_SetCursor);
-        m_savedCursor = viewport()->cursor();
+        hadOwnCursor_ = viewport()->testAttribute(Qt::WA_SetCursor);
+        savedCursor_ = viewport()->cursor();
     }
     viewport()->setCursor(shape);
 }
 
 void ChartView::endDrag()
 {
-    if (m_hadOwnCursor)
-        viewport()->setCursor(m_savedCursor);
+    if (hadOwnCursor_)
+        viewport()->setCursor(savedCursor_);
     else
         viewport()->unsetCursor();
 }

@@ -32,6 +32,6 @@ private:
     void beginDrag(Qt::CursorShape shape);
     void endDrag();
 
-    bool m_hadOwnCursor = false;
-    QCursor m_savedCursor;
+    bool hadOwnCursor_ = false;
+    QCursor savedCursor_;
 };

@@ -57,7 +57,7 @@ bool wave_generate::ini_para(WAVE_TYPE type, double amplitude_, double centre_,
     centre = centre_;
     restPosition = restPosition_;
     cycleStartTime = QDateTime::currentDateTime();
-    cycleStartSteadyMs = steadyNowMs();
+    cycleStartSteadyMs_ = steadyNowMs();
     return true;
 }
 
@@ -127,14 +127,14 @@ double wave_generate::get_wave_pos()
         if (!wasMoving && moving) {
             // First call after a start: the period began phaseTime ago.
             const qint64 ms = secondsToMs(phaseTime);
-            cycleStartSteadyMs = nowMs - ms;
+            cycleStartSteadyMs_ = nowMs - ms;
             cycleStartTime = now.addMSecs(-ms);
         }
         if (!moving) {
             position = restPosition;
             result = restPosition;
         } else {
-            qint64 elapsed = nowMs - cycleStartSteadyMs;
+            qint64 elapsed = nowMs - cycleStartSteadyMs_;
             if (elapsed < 0)
                 elapsed = 0;
             double t = double(elapsed) / 1000.0;
@@ -156,7 +156,7 @@ double wave_generate::get_wave_pos()
                     doneCycles += int(periods);
                 overrunTime = rest;
                 const qint64 ms = secondsToMs(overrunTime);
-                cycleStartSteadyMs = nowMs - ms;
+                cycleStartSteadyMs_ = nowMs - ms;
                 cycleStartTime = now.addMSecs(-ms);
                 t = overrunTime;
                 phaseTime = overrunTime;

@@ -50,5 +50,5 @@ public:
     QDateTime cycleStartTime;
 
 private:
-    qint64 cycleStartSteadyMs = 0;
+    qint64 cycleStartSteadyMs_ = 0;
 };

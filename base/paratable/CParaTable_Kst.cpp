@@ -59,15 +59,15 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
                                bool advanced_)
     : QObject(parent), dialogParent(parent), frame(frame_),
       num(num_ >= 0 && num_ <= std::numeric_limits<qint16>::max() ? qint16(num_) : qint16(0)),
-      advanced(advanced_), m_frameGuard(frame_)
+      advanced(advanced_), frameGuard_(frame_)
 {
     // Every widget belongs to the frame from the start (without a frame, to a holder of
     // ours) and stays hidden until show places it: a child shows with its frame otherwise.
     // They are made in the order they are laid out, the table's cell widgets last, which
     // is the order of the keyboard focus.
     if (!frame_)
-        m_ownerWithoutFrame = std::make_unique<QWidget>();
-    QWidget* owner = frame_ ? static_cast<QWidget*>(frame_) : m_ownerWithoutFrame.get();
+        ownerWithoutFrame_ = std::make_unique<QWidget>();
+    QWidget* owner = frame_ ? static_cast<QWidget*>(frame_) : ownerWithoutFrame_.get();
 
     STRUCT_PARAMETER_TABLE blank;
     std::memset(&blank, 0, sizeof blank);
@@ -168,7 +168,7 @@ CParaTable_Kst::CParaTable_Kst(QObject* parent, QFrame* frame_, int num_, bool s
 CParaTable_Kst::~CParaTable_Kst()
 {
     // The widgets are the frame's; the layouts are ours until show sets them on the frame.
-    if (!m_laidOut) {
+    if (!laidOut_) {
         delete fileButtonLayout;
         delete buttonLayout;
         delete mainLayout;
@@ -226,19 +226,19 @@ void CParaTable_Kst::show(LANGUAGE_SET language)
     set_language(language);
 
     // A second call rebuilds the cells only; the layouts are already in place.
-    if (!m_laidOut) {
-        m_laidOut = true;
+    if (!laidOut_) {
+        laidOut_ = true;
         mainLayout->addLayout(buttonLayout, 0);
         if (fileButtonLayout)
             mainLayout->addLayout(fileButtonLayout, 0);
         mainLayout->addWidget(p_tableWidget, 0);
-        if (m_frameGuard)
-            m_frameGuard->setLayout(mainLayout);
+        if (frameGuard_)
+            frameGuard_->setLayout(mainLayout);
         for (QWidget* w : laidOutWidgets(mainLayout))
             w->show();
     }
-    if (m_frameGuard)
-        m_frameGuard->show();
+    if (frameGuard_)
+        frameGuard_->show();
 }
 
 void CParaTable_Kst::set_language(LANGUAGE_SET language)
@@ -294,8 +294,8 @@ void CParaTable_Kst::mySysParaShow(signed char val)
 
 void CParaTable_Kst::deleteShow()
 {
-    if (m_frameGuard)
-        m_frameGuard->setParent(nullptr);
+    if (frameGuard_)
+        frameGuard_->setParent(nullptr);
 }
 
 // ---- reading -----------------------------------------------------------------------

@@ -94,8 +94,8 @@ private:
     void applyRowFields(const QStringList& fields);
 
     // The frame may go before the table does.
-    QPointer<QFrame> m_frameGuard;
+    QPointer<QFrame> frameGuard_;
     // Parent of the widgets when no frame was given.
-    std::unique_ptr<QWidget> m_ownerWithoutFrame;
-    bool m_laidOut = false;
+    std::unique_ptr<QWidget> ownerWithoutFrame_;
+    bool laidOut_ = false;
 };

@@ -13,23 +13,23 @@
 
 class QIODevice;
 
-class ParaTableFile
-{
-public:
-    // A choice row's field for the box's index (-1 when it shows nothing).
-    static QString choiceField(int index);
-    // The box's index for a choice row's field: its integer value, 0 when it holds none.
-    static int choiceIndex(const QString& field);
+namespace ParaTableFile {
 
-    // The file's text for the rows' fields, as UTF-8.
-    static QByteArray text(const QStringList& fields);
-    // Writes the file whole, or leaves what was at `path` as it was; false when the file
-    // could not be written.
-    static bool write(const QString& path, const QStringList& fields);
+// A choice row's field for the box's index (-1 when it shows nothing).
+QString choiceField(int index);
+// The box's index for a choice row's field: its integer value, 0 when it holds none.
+int choiceIndex(const QString& field);
 
-    // Whether the reading passes over the line numbered `line` (from 0).
-    static bool passedOver(int line);
-    // Reads `file`, open for reading as text, and hands `apply` the fields of each line
-    // the reading takes, in order, until a line that does not hold `rowCount` fields.
-    static void read(QIODevice& file, int rowCount, const std::function<void(const QStringList&)>& apply);
-};
+// The file's text for the rows' fields, as UTF-8.
+QByteArray text(const QStringList& fields);
+// Writes the file whole, or leaves what was at `path` as it was; false when the file
+// could not be written.
+bool write(const QString& path, const QStringList& fields);
+
+// Whether the reading passes over the line numbered `line` (from 0).
+bool passedOver(int line);
+// Reads `file`, open for reading as text, and hands `apply` the fields of each line
+// the reading takes, in order, until a line that does not hold `rowCount` fields.
+void read(QIODevice& file, int rowCount, const std::function<void(const QStringList&)>& apply);
+
+} // namespace ParaTableFile

@@ -28,7 +28,7 @@ void CSerialPort::Connect(const QString& para)
         return;
     }
     {
-        QMutexLocker lock(&portNameLock);
+        QMutexLocker lock(&portNameLock_);
         portName = parts.at(0);
     }
     bool isNumber = false;
@@ -91,7 +91,7 @@ void CSerialPort::writeData(QByteArray data)
 
 QString CSerialPort::GetPortComName()
 {
-    QMutexLocker lock(&portNameLock);
+    QMutexLocker lock(&portNameLock_);
     return portName;
 }
 

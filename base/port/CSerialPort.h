@@ -15,7 +15,7 @@ public:
     explicit CSerialPort(QObject* parent = nullptr);
     ~CSerialPort() override;
 
-    // Replaced under portNameLock; other threads read it through GetPortComName().
+    // Replaced under portNameLock_; other threads read it through GetPortComName().
     QString portName{QStringLiteral("com1")};
     std::atomic<int> baudRate{115200};
     int dataBits = 8;
@@ -96,5 +96,5 @@ protected:
     }
 
 private:
-    QMutex portNameLock;
+    QMutex portNameLock_;
 };

@@ -7,14 +7,14 @@
 
 #include "kestro_global.h"
 
-class BASECLASS_KESTRO_EXPORT EventProcessingWait
-{
-public:
-    // Returns after ms milliseconds (at once for ms <= 0, processing nothing). flags
-    // choose what runs meanwhile, e.g. QEventLoop::ExcludeUserInputEvents leaves the
-    // user's input queued until later; timers always run.
-    static void waitFor(int ms, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+namespace EventProcessingWait {
 
-    // Longest single pass of event processing.
-    static constexpr int kMaxPassMs = 100;
-};
+// Returns after ms milliseconds (at once for ms <= 0, processing nothing). flags
+// choose what runs meanwhile, e.g. QEventLoop::ExcludeUserInputEvents leaves the
+// user's input queued until later; timers always run.
+BASECLASS_KESTRO_EXPORT void waitFor(int ms, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+
+// Longest single pass of event processing.
+constexpr int kMaxPassMs = 100;
+
+} // namespace EventProcessingWait

@@ -10,7 +10,7 @@
 namespace StampedFile {
 
 // Names tried for one time stamp before giving up.
-constexpr int MAX_NAME_TRIES = 1000;
+constexpr int kMaxNameTries = 1000;
 
 // The n-th name tried for a time: "stamp.txt", then "stamp-1.txt", "stamp-2.txt", ...
 inline QString fileName(const QDateTime& localTime, int n = 0)
@@ -32,7 +32,7 @@ template <class TryName>
 QString create(const QString& folder, const QDateTime& localTime, TryName tryName)
 {
     const QDir dir(folder);
-    for (int n = 0; n < MAX_NAME_TRIES; ++n) {
+    for (int n = 0; n < kMaxNameTries; ++n) {
         const QString path = dir.filePath(fileName(localTime, n));
         if (QFileInfo::exists(path))
             continue;

@@ -40,7 +40,7 @@ QString writeImage(const QTemporaryDir& dir, int bytes)
 class DialogCloseClock : public QObject
 {
 public:
-    explicit DialogCloseClock(const QElapsedTimer& timer) : m_timer(timer) { qApp->installEventFilter(this); }
+    explicit DialogCloseClock(const QElapsedTimer& timer) : timer_(timer) { qApp->installEventFilter(this); }
     ~DialogCloseClock() override { qApp->removeEventFilter(this); }
     qint64 closedAt = -1;
 
@@ -48,12 +48,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide && qobject_cast<QFileDialog*>(watched))
-            closedAt = m_timer.nsecsElapsed();
+            closedAt = timer_.nsecsElapsed();
         return false;
     }
 
 private:
-    const QElapsedTimer& m_timer;
+    const QElapsedTimer& timer_;
 };
 
 void BM_FirmwareViewChoice(benchmark::State& state)

@@ -18,7 +18,7 @@ using namespace QtCharts;
 
 namespace {
 
-const qint64 T0 = 1700000000000LL;
+const qint64 kT0 = 1700000000000LL;
 
 QDateTime at(qint64 ms)
 {
@@ -28,7 +28,7 @@ QDateTime at(qint64 ms)
 // Fixed clock for the window that show draws.
 QDateTime startClock()
 {
-    return at(T0 - 1000);
+    return at(kT0 - 1000);
 }
 
 qint64 axisMinMs(const CChart_Kst* c)
@@ -83,7 +83,7 @@ void TestChartFeed::firstRefreshOnTwelfthCall()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    qint64 t = T0;
+    qint64 t = kT0;
     for (int call = 1; call <= 11; ++call, t += 10) {
         c->Update_data_Slot(t, ProgramChart::sample(call));
         for (int i = 0; i < 5; ++i)
@@ -95,7 +95,7 @@ void TestChartFeed::firstRefreshOnTwelfthCall()
         QLineSeries* s = c->seriesAt(i);
         QCOMPARE(s->count(), 12);
         for (int k = 0; k < 12; ++k) {
-            QCOMPARE(s->at(k).x(), double(T0 + 10 * k));
+            QCOMPARE(s->at(k).x(), double(kT0 + 10 * k));
             QCOMPARE(s->at(k).y(), double(k + 1 + i));
         }
         QVERIFY(c->dataBuffer[i].isEmpty());
@@ -118,7 +118,7 @@ void TestChartFeed::refreshMovesWindowWhileSeriesEmpty()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    qint64 t = p.feed(T0, 3 * 12);   // three refreshes: the series hold points
+    qint64 t = p.feed(kT0, 3 * 12);  // three refreshes: the series hold points
     QList<int> countsAtMove;
     QObject::connect(c->timeAxisX, &QDateTimeAxis::rangeChanged, [&] {
         for (int i = 0; i < 5; ++i)
@@ -151,7 +151,7 @@ void TestChartFeed::labelFormat()
     ProgramChart p(startClock, false);
     p.chart->set_numPointRefresh(1);
     for (int k = 0; k < 3; ++k)
-        p.chart->Update_data_Slot(T0 + k, {value, 0, 0, 0, 0});
+        p.chart->Update_data_Slot(kT0 + k, {value, 0, 0, 0, 0});
     QCOMPARE(p.chart->p_checkBox[0]->text(), QStringLiteral("目标位置") + suffix);
     QCOMPARE(p.chart->p_checkBox[1]->text(), QStringLiteral("实际位置:       0.0"));
 }
@@ -161,16 +161,16 @@ void TestChartFeed::shortListChangesNothing()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     for (int k = 0; k < 20; ++k)
-        c->Update_data_Slot(T0 + k, {1, 2, 3, 4});
+        c->Update_data_Slot(kT0 + k, {1, 2, 3, 4});
     QCOMPARE(int(c->refreshCounter), 0);
     for (int i = 0; i < 5; ++i)
         QVERIFY(c->dataBuffer[i].isEmpty());
     // Eleven full calls still do not refresh; extra values are ignored.
     for (int k = 0; k < 11; ++k)
-        c->Update_data_Slot(T0 + 100 + k, {1, 2, 3, 4, 5, 6, 7});
+        c->Update_data_Slot(kT0 + 100 + k, {1, 2, 3, 4, 5, 6, 7});
     QCOMPARE(c->seriesAt(0)->count(), 0);
     QVERIFY(c->dataBuffer[5].isEmpty());
-    c->Update_data_Slot(T0 + 200, {1, 2, 3, 4, 5, 6, 7});
+    c->Update_data_Slot(kT0 + 200, {1, 2, 3, 4, 5, 6, 7});
     QCOMPARE(c->seriesAt(0)->count(), 12);
     QCOMPARE(c->seriesAt(4)->at(0).y(), 5.0);
 }
@@ -180,13 +180,13 @@ void TestChartFeed::twoChartsRefreshIndependently()
     ProgramChart a(startClock, false);
     ProgramChart b(startClock, false);
     for (int k = 0; k < 12; ++k) {
-        a.chart->Update_data_Slot(T0 + 10 * k, ProgramChart::sample(k));
-        b.chart->Update_data_Slot(T0 + 10 * k, ProgramChart::sample(k));
+        a.chart->Update_data_Slot(kT0 + 10 * k, ProgramChart::sample(k));
+        b.chart->Update_data_Slot(kT0 + 10 * k, ProgramChart::sample(k));
     }
     QCOMPARE(a.chart->seriesAt(0)->count(), 12);
     QCOMPARE(b.chart->seriesAt(0)->count(), 12);
     for (int k = 12; k < 23; ++k)
-        a.chart->Update_data_Slot(T0 + 10 * k, ProgramChart::sample(k));
+        a.chart->Update_data_Slot(kT0 + 10 * k, ProgramChart::sample(k));
     QCOMPARE(a.chart->seriesAt(0)->count(), 12);
     QCOMPARE(b.chart->seriesAt(0)->count(), 12);
 }
@@ -196,7 +196,7 @@ void TestChartFeed::retentionTenSeconds()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     // 15 s at 100 samples/s; 1500 calls end on a refresh.
-    qint64 t = T0;
+    qint64 t = kT0;
     int maxCount = 0;
     for (int k = 0; k < 1500; ++k, t += 10) {
         c->Update_data_Slot(t, ProgramChart::sample(k));
@@ -220,7 +220,7 @@ void TestChartFeed::capAtFiveThousandPoints()
     // 1 ms apart: 6000 samples in 6 s, all inside the 10 s kept.
     int previous = 0;
     for (int k = 0; k < 6000; ++k) {
-        c->Update_data_Slot(T0 + k, ProgramChart::sample(k));
+        c->Update_data_Slot(kT0 + k, ProgramChart::sample(k));
         const int count = c->seriesAt(0)->count();
         if (count != previous) {
             QCOMPARE(count, qMin(previous, CChart_Kst::kMaxSeriesPoints) + 12);
@@ -230,8 +230,8 @@ void TestChartFeed::capAtFiveThousandPoints()
     for (int i = 0; i < 5; ++i) {
         QLineSeries* s = c->seriesAt(i);
         QCOMPARE(s->count(), 5012);
-        QCOMPARE(s->at(s->count() - 1).x(), double(T0 + 5999));
-        QCOMPARE(s->at(0).x(), double(T0 + 5999 - 5011));
+        QCOMPARE(s->at(s->count() - 1).x(), double(kT0 + 5999));
+        QCOMPARE(s->at(0).x(), double(kT0 + 5999 - 5011));
     }
 }
 
@@ -241,15 +241,15 @@ void TestChartFeed::pruneCountsEachSeries()
     CChart_Kst* c = p.chart;
     QList<QPointF> old;
     for (int k = 0; k < 100; ++k)
-        old << QPointF(double(T0 - 20000 + 10 * k), 1);
-    QList<QPointF> recent{QPointF(double(T0 - 1000), 2), QPointF(double(T0 - 900), 2),
-                          QPointF(double(T0 - 800), 2)};
+        old << QPointF(double(kT0 - 20000 + 10 * k), 1);
+    QList<QPointF> recent{QPointF(double(kT0 - 1000), 2), QPointF(double(kT0 - 900), 2),
+                          QPointF(double(kT0 - 800), 2)};
     c->Update_data_value_Slot(0, &old);
     c->Update_data_value_Slot(1, &recent);
-    p.feed(T0, 12);
+    p.feed(kT0, 12);
     QCOMPARE(c->seriesAt(0)->count(), 12);
     QCOMPARE(c->seriesAt(1)->count(), 15);
-    QCOMPARE(c->seriesAt(1)->at(0).x(), double(T0 - 1000));
+    QCOMPARE(c->seriesAt(1)->at(0).x(), double(kT0 - 1000));
     QCOMPARE(c->seriesAt(2)->count(), 12);
 }
 
@@ -257,7 +257,7 @@ void TestChartFeed::pauseKeepsNewestSamples()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    const auto time = [](int call) { return T0 + 10 * qint64(call - 1); };
+    const auto time = [](int call) { return kT0 + 10 * qint64(call - 1); };
     for (int call = 1; call <= 12; ++call)
         c->Update_data_Slot(time(call), ProgramChart::sample(call));
     QCOMPARE(c->seriesAt(0)->count(), 12);
@@ -296,18 +296,18 @@ void TestChartFeed::pauseWindowAndScrollModel()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->set_numPointRefresh(1);   // refresh every third call
-    p.feed(T0, 801);             // 8 s of data, ending on a refresh
+    p.feed(kT0, 801);            // 8 s of data, ending on a refresh
     QCOMPARE(c->seriesAt(0)->count(), 801);
     QVERIFY(!c->scrollBar->isEnabled() || c->scrollBar->maximum() == 0);
 
     c->slot_pause();
     QVERIFY(!c->isRunning);
-    QCOMPARE(c->dataFirst, at(T0));
-    QCOMPARE(c->dataLast, at(T0 + 8000));
-    QCOMPARE(c->viewStart, at(T0 + 3000));
-    QCOMPARE(c->viewEnd, at(T0 + 8000));
-    QCOMPARE(axisMinMs(c), T0 + 3000);
-    QCOMPARE(axisMaxMs(c), T0 + 8000);
+    QCOMPARE(c->dataFirst, at(kT0));
+    QCOMPARE(c->dataLast, at(kT0 + 8000));
+    QCOMPARE(c->viewStart, at(kT0 + 3000));
+    QCOMPARE(c->viewEnd, at(kT0 + 8000));
+    QCOMPARE(axisMinMs(c), kT0 + 3000);
+    QCOMPARE(axisMaxMs(c), kT0 + 8000);
     QCOMPARE(c->hiddenBefore, qint64(3000));
     QCOMPARE(c->shownSpan, qint64(5000));
     QCOMPARE(c->hiddenAfter, qint64(0));
@@ -323,7 +323,7 @@ void TestChartFeed::pauseWindowAndScrollModel()
     // Pausing twice does not connect the bar twice (one scroll step, one move).
     c->slot_pause();
     c->scrollBar->setValue(0);
-    QCOMPARE(c->viewStart, at(T0));
+    QCOMPARE(c->viewStart, at(kT0));
 }
 
 void TestChartFeed::scrollMovesWindow_data()
@@ -344,15 +344,15 @@ void TestChartFeed::scrollMovesWindow()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->set_numPointRefresh(1);
-    p.feed(T0, 801);
+    p.feed(kT0, 801);
     c->slot_pause();
     if (value == c->scrollBar->value())
         c->scrollBar->setValue(value - 1);
     c->scrollBar->setValue(value);
-    QCOMPARE(c->viewStart, at(T0 + start));
-    QCOMPARE(c->viewEnd, at(T0 + end));
-    QCOMPARE(axisMinMs(c), T0 + start);
-    QCOMPARE(axisMaxMs(c), T0 + end);
+    QCOMPARE(c->viewStart, at(kT0 + start));
+    QCOMPARE(c->viewEnd, at(kT0 + end));
+    QCOMPARE(axisMinMs(c), kT0 + start);
+    QCOMPARE(axisMaxMs(c), kT0 + end);
 }
 
 void TestChartFeed::scrollNeedsOneSecondHidden()
@@ -360,17 +360,17 @@ void TestChartFeed::scrollNeedsOneSecondHidden()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->set_numPointRefresh(1);
-    p.feed(T0, 552);   // 5.51 s of data: 510 ms hidden
+    p.feed(kT0, 552);  // 5.51 s of data: 510 ms hidden
     c->slot_pause();
-    QCOMPARE(c->viewStart, at(T0 + 510));
+    QCOMPARE(c->viewStart, at(kT0 + 510));
     c->slot_Scroll(0);
-    QCOMPARE(c->viewStart, at(T0 + 510));
-    QCOMPARE(c->viewEnd, at(T0 + 5510));
+    QCOMPARE(c->viewStart, at(kT0 + 510));
+    QCOMPARE(c->viewEnd, at(kT0 + 5510));
 }
 
 void TestChartFeed::scrollNeverDividesByZero_data()
 {
-    // Offsets from T0 of dataFirst, viewStart, viewEnd, dataLast.
+    // Offsets from kT0 of dataFirst, viewStart, viewEnd, dataLast.
     QTest::addColumn<QList<qint64>>("times");
     QTest::newRow("total span 0") << QList<qint64>{0, 3000, 0, 0};
     QTest::newRow("scale 0") << QList<qint64>{0, 2001999, 0, -2000000};
@@ -382,13 +382,13 @@ void TestChartFeed::scrollNeverDividesByZero()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->slot_pause();
-    c->dataFirst = at(T0 + times[0]);
-    c->viewStart = at(T0 + times[1]);
-    c->viewEnd = at(T0 + times[2]);
-    c->dataLast = at(T0 + times[3]);
+    c->dataFirst = at(kT0 + times[0]);
+    c->viewStart = at(kT0 + times[1]);
+    c->viewEnd = at(kT0 + times[2]);
+    c->dataLast = at(kT0 + times[3]);
     c->slot_Scroll(5);
-    QCOMPARE(c->viewStart, at(T0 + times[1]));
-    QCOMPARE(c->viewEnd, at(T0 + times[2]));
+    QCOMPARE(c->viewStart, at(kT0 + times[1]));
+    QCOMPARE(c->viewEnd, at(kT0 + times[2]));
     c->AxisX_set();
     c->slot_reset();
 }
@@ -398,26 +398,26 @@ void TestChartFeed::goFollowsNewest()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->set_numPointRefresh(1);
-    p.feed(T0, 801);
+    p.feed(kT0, 801);
     c->slot_pause();
     c->scrollBar->setValue(0);
-    QCOMPARE(c->viewStart, at(T0));
+    QCOMPARE(c->viewStart, at(kT0));
     c->spinBox_range->setValue(3000);
     c->slot_go();
     QVERIFY(c->isRunning);
-    QCOMPARE(c->viewEnd, at(T0 + 8000));
-    QCOMPARE(c->viewStart, at(T0 + 5000));
-    QCOMPARE(axisMinMs(c), T0 + 5000);
+    QCOMPARE(c->viewEnd, at(kT0 + 8000));
+    QCOMPARE(c->viewStart, at(kT0 + 5000));
+    QCOMPARE(axisMinMs(c), kT0 + 5000);
     QVERIFY(!c->scrollBar->isEnabled());
     QVERIFY(!c->button_go->isEnabled());
     QVERIFY(c->button_pause->isEnabled());
     // The bar is no longer connected.
     c->scrollBar->setValue(c->scrollBar->maximum() / 2);
-    QCOMPARE(c->viewStart, at(T0 + 5000));
+    QCOMPARE(c->viewStart, at(kT0 + 5000));
     // The next refresh carries on.
-    p.feed(T0 + 8010, 3);
+    p.feed(kT0 + 8010, 3);
     QCOMPARE(c->seriesAt(0)->count(), 804);
-    QCOMPARE(c->viewEnd, at(T0 + 8030));
+    QCOMPARE(c->viewEnd, at(kT0 + 8030));
 }
 
 void TestChartFeed::resetWhilePaused_data()
@@ -439,25 +439,25 @@ void TestChartFeed::resetWhilePaused()
     CChart_Kst* c = p.chart;
     c->setTimeAxis_recordSpan(30000);
     c->set_numPointRefresh(1);
-    p.feed(T0, 2001);   // 20 s of data
+    p.feed(kT0, 2001);  // 20 s of data
     c->slot_pause();
-    c->viewStart = at(T0 + start);
-    c->viewEnd = at(T0 + end);
+    c->viewStart = at(kT0 + start);
+    c->viewEnd = at(kT0 + end);
     c->slot_reset();
     QFETCH(qint64, newStart);
     QFETCH(qint64, newEnd);
-    QCOMPARE(c->viewStart, at(T0 + newStart));
-    QCOMPARE(c->viewEnd, at(T0 + newEnd));
-    QCOMPARE(axisMinMs(c), T0 + newStart);
-    QCOMPARE(axisMaxMs(c), T0 + newEnd);
+    QCOMPARE(c->viewStart, at(kT0 + newStart));
+    QCOMPARE(c->viewEnd, at(kT0 + newEnd));
+    QCOMPARE(axisMinMs(c), kT0 + newStart);
+    QCOMPARE(axisMaxMs(c), kT0 + newEnd);
     // The scroll model follows the new window and stays connected.
     const qint64 shown = newEnd - newStart;
     QCOMPARE(c->scrollBar->pageStep(), int(shown * 1000 / 20000));
     QVERIFY(!c->isRunning);
     if (newStart > 0) {
         c->scrollBar->setValue(0);
-        QCOMPARE(c->viewStart, at(T0));
-        QCOMPARE(c->viewEnd, at(T0 + shown));
+        QCOMPARE(c->viewStart, at(kT0));
+        QCOMPARE(c->viewEnd, at(kT0 + shown));
     }
 }
 
@@ -465,7 +465,7 @@ void TestChartFeed::resetWhileRunning()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    p.feed(T0, 24);
+    p.feed(kT0, 24);
     c->chart_zoomChange_Slot(0.25, 0.25, 0.75, 0.75);
     c->p_slider_axis_Max[3]->setValue(100);
     c->slot_reset();
@@ -477,11 +477,11 @@ void TestChartFeed::resetWhileRunning()
         QCOMPARE(c->p_slider_axis_Min[i]->value(), r.defaultMin);
         QCOMPARE(c->axisMax[i], r.defaultMax);
     }
-    QCOMPARE(c->dataFirst, at(T0));
-    QCOMPARE(c->dataLast, at(T0 + 230));
-    QCOMPARE(c->viewEnd, at(T0 + 230));
-    QCOMPARE(c->viewStart, at(T0 + 230 - 5000));
-    QCOMPARE(axisMinMs(c), T0 + 230 - 5000);
+    QCOMPARE(c->dataFirst, at(kT0));
+    QCOMPARE(c->dataLast, at(kT0 + 230));
+    QCOMPARE(c->viewEnd, at(kT0 + 230));
+    QCOMPARE(c->viewStart, at(kT0 + 230 - 5000));
+    QCOMPARE(axisMinMs(c), kT0 + 230 - 5000);
     QVERIFY(c->isRunning);
 }
 
@@ -505,7 +505,7 @@ void TestChartFeed::zoomExactNumbers()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    p.feed(T0, 12);
+    p.feed(kT0, 12);
     const QDateTime start = c->viewStart;
     QCOMPARE(start.msecsTo(c->viewEnd), qint64(5000));
     c->chart_zoomChange_Slot(0.25, 0.25, 0.75, 0.75);
@@ -526,9 +526,9 @@ void TestChartFeed::zoomExactNumbers()
     QCOMPARE(c->timeAxisX->min(), start.addMSecs(1250));
 
     // Running: the next refresh brings the window back, the Y ranges stay.
-    p.feed(T0 + 120, 12);
-    QCOMPARE(c->viewEnd, at(T0 + 230));
-    QCOMPARE(c->viewStart, at(T0 + 230 - 5000));
+    p.feed(kT0 + 120, 12);
+    QCOMPARE(c->viewEnd, at(kT0 + 230));
+    QCOMPARE(c->viewStart, at(kT0 + 230 - 5000));
     QCOMPARE(c->YAxisAt(0)->max(), 1500.0);
 
     // Bad fractions are refused.
@@ -541,14 +541,14 @@ void TestChartFeed::zoomWhilePausedStays()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     c->set_numPointRefresh(1);
-    p.feed(T0, 801);
+    p.feed(kT0, 801);
     c->slot_pause();
     c->chart_zoomChange_Slot(0.0, 0.0, 0.5, 0.5);
-    QCOMPARE(c->viewStart, at(T0 + 3000));
-    QCOMPARE(c->viewEnd, at(T0 + 5500));
-    p.feed(T0 + 8010, 30);
-    QCOMPARE(c->viewEnd, at(T0 + 5500));
-    QCOMPARE(axisMaxMs(c), T0 + 5500);
+    QCOMPARE(c->viewStart, at(kT0 + 3000));
+    QCOMPARE(c->viewEnd, at(kT0 + 5500));
+    p.feed(kT0 + 8010, 30);
+    QCOMPARE(c->viewEnd, at(kT0 + 5500));
+    QCOMPARE(axisMaxMs(c), kT0 + 5500);
     QCOMPARE(c->YAxisAt(0)->min(), 1000.0);
 }
 
@@ -556,12 +556,12 @@ void TestChartFeed::spanBoxLengthensWindow()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    p.feed(T0, 12);
+    p.feed(kT0, 12);
     QCOMPARE(c->spinBox_range->value(), 2000);
     QCOMPARE(c->viewStart.msecsTo(c->viewEnd), qint64(5000));
     c->spinBox_range->setValue(3000);
     QCOMPARE(c->viewStart.msecsTo(c->viewEnd), qint64(5000));
-    p.feed(T0 + 120, 12);
+    p.feed(kT0 + 120, 12);
     QCOMPARE(c->viewStart.msecsTo(c->viewEnd), qint64(3000));
     QCOMPARE(axisMaxMs(c) - axisMinMs(c), qint64(3000));
 }
@@ -570,35 +570,35 @@ void TestChartFeed::serialFeed()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    c->Update_serial_Slot(true, {0, 1}, T0, {1.0});   // lengths differ
+    c->Update_serial_Slot(true, {0, 1}, kT0, {1.0});  // lengths differ
     QVERIFY(c->dataBuffer[0].isEmpty());
     QCOMPARE(c->seriesAt(0)->count(), 0);
 
-    c->Update_serial_Slot(false, {0, 2}, T0, {10.0, 20.0});
-    c->Update_serial_Slot(false, {0}, T0 + 10, {11.0});
+    c->Update_serial_Slot(false, {0, 2}, kT0, {10.0, 20.0});
+    c->Update_serial_Slot(false, {0}, kT0 + 10, {11.0});
     QCOMPARE(c->dataBuffer[0].size(), 2);
     QCOMPARE(c->seriesAt(0)->count(), 0);
-    c->Update_serial_Slot(true, {2}, T0 + 20, {21.0});
+    c->Update_serial_Slot(true, {2}, kT0 + 20, {21.0});
     QCOMPARE(c->seriesAt(0)->count(), 2);
     QCOMPARE(c->seriesAt(2)->count(), 2);
     QCOMPARE(c->seriesAt(1)->count(), 0);
-    QCOMPARE(c->seriesAt(2)->at(1), QPointF(double(T0 + 20), 21.0));
+    QCOMPARE(c->seriesAt(2)->at(1), QPointF(double(kT0 + 20), 21.0));
     QCOMPARE(c->p_checkBox[0]->text(), QStringLiteral("目标位置:      11.0"));
     QCOMPARE(c->p_checkBox[2]->text(), QStringLiteral("电流/mA:      21.0"));
     QCOMPARE(c->p_checkBox[1]->text(), QStringLiteral("实际位置"));
-    QCOMPARE(c->viewEnd, at(T0 + 20));
-    QCOMPARE(c->viewStart, at(T0 + 20 - 5000));
-    QCOMPARE(c->latestTime, at(T0 + 20));
+    QCOMPARE(c->viewEnd, at(kT0 + 20));
+    QCOMPARE(c->viewStart, at(kT0 + 20 - 5000));
+    QCOMPARE(c->latestTime, at(kT0 + 20));
 
     // Points older than the kept span go.
-    c->Update_serial_Slot(true, {0}, T0 + 10005, {12.0});
+    c->Update_serial_Slot(true, {0}, kT0 + 10005, {12.0});
     QCOMPARE(c->seriesAt(0)->count(), 2);
-    QCOMPARE(c->seriesAt(0)->at(0).x(), double(T0 + 10));
+    QCOMPARE(c->seriesAt(0)->at(0).x(), double(kT0 + 10));
     QCOMPARE(c->seriesAt(2)->count(), 1);
 
     // Paused: buffered only.
     c->slot_pause();
-    c->Update_serial_Slot(true, {1}, T0 + 10010, {5.0});
+    c->Update_serial_Slot(true, {1}, kT0 + 10010, {5.0});
     QCOMPARE(c->seriesAt(1)->count(), 0);
     QCOMPARE(c->dataBuffer[1].size(), 1);
 }
@@ -607,7 +607,7 @@ void TestChartFeed::serialFeedIgnoresBadIndices()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    c->Update_serial_Slot(true, {-1, 5, 19, 99, 1}, T0, {1, 2, 3, 4, 5});
+    c->Update_serial_Slot(true, {-1, 5, 19, 99, 1}, kT0, {1, 2, 3, 4, 5});
     for (int i = 0; i < CChart_Kst::kMaxSeries; ++i)
         QCOMPARE(c->dataBuffer[i].size(), 0);
     QCOMPARE(c->seriesAt(1)->count(), 1);
@@ -619,18 +619,18 @@ void TestChartFeed::serialFeedBufferCapped()
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
     for (int k = 0; k < 100; ++k)
-        c->Update_serial_Slot(false, {0, 3}, T0 + k, {double(k), double(k)});
+        c->Update_serial_Slot(false, {0, 3}, kT0 + k, {double(k), double(k)});
     QCOMPARE(c->dataBuffer[0].size(), 20);
     QCOMPARE(c->dataBuffer[0].first().value, 80.0);
     c->slot_pause();
     for (int k = 0; k < 100; ++k)
-        c->Update_serial_Slot(true, {3}, T0 + 100 + k, {double(k)});
+        c->Update_serial_Slot(true, {3}, kT0 + 100 + k, {double(k)});
     QCOMPARE(c->dataBuffer[3].size(), 20);
     // A smaller batch trims the buffers at the next sample.
     c->set_numPointRefresh(1);
-    c->Update_data_Slot(T0 + 300, ProgramChart::sample(0));
+    c->Update_data_Slot(kT0 + 300, ProgramChart::sample(0));
     QCOMPARE(c->dataBuffer[3].size(), 11);
-    c->Update_serial_Slot(false, {0}, T0 + 301, {1.0});
+    c->Update_serial_Slot(false, {0}, kT0 + 301, {1.0});
     QCOMPARE(c->dataBuffer[0].size(), 11);
 }
 
@@ -669,12 +669,12 @@ void TestChartFeed::pointFeeds()
 
 void TestChartFeed::reRecordClearsSeries()
 {
-    QDateTime now = at(T0 + 50000);
+    QDateTime now = at(kT0 + 50000);
     ProgramChart p([&now] { return now; }, false);
     CChart_Kst* c = p.chart;
-    p.feed(T0, 13);
+    p.feed(kT0, 13);
     QCOMPARE(c->dataBuffer[0].size(), 1);
-    now = at(T0 + 60000);
+    now = at(kT0 + 60000);
     c->chart_ReRecord();
     for (int i = 0; i < 5; ++i)
         QCOMPARE(c->seriesAt(i)->count(), 0);
@@ -692,7 +692,7 @@ void TestChartFeed::resetSlot()
 {
     ProgramChart p(startClock, false);
     CChart_Kst* c = p.chart;
-    p.feed(T0, 12);
+    p.feed(kT0, 12);
     c->chart_zoomChange_Slot(0.25, 0.25, 0.75, 0.75);
     const QDateTime start = c->viewStart;
     const QDateTime end = c->viewEnd;

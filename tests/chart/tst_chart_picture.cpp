@@ -20,11 +20,11 @@
 
 namespace {
 
-const qint64 T0 = 1700000000000LL;
+const qint64 kT0 = 1700000000000LL;
 
 QDateTime fixedNow()
 {
-    return QDateTime::fromMSecsSinceEpoch(T0);
+    return QDateTime::fromMSecsSinceEpoch(kT0);
 }
 
 // What the screen shows of a chart's view.
@@ -93,7 +93,7 @@ void TestChartPicture::pictureAsDrawnThePlainWay()
 
     // 12 s at 100 samples/s: the kept 10 s fill up and then slide. The twin gets what
     // each refresh of the chart gave, in the plain order: labels, points, window.
-    qint64 t = T0;
+    qint64 t = kT0;
     for (int n = 0; n < 1200; ++n, t += 10) {
         const double phase = n * 0.01;
         const double pos = 1000 + 800 * std::sin(phase);
@@ -109,7 +109,7 @@ void TestChartPicture::pictureAsDrawnThePlainWay()
         paintPending();
     }
     QCOMPARE(chart.chart->seriesAt(0)->count(), 1001);
-    QCOMPARE(chart.chart->timeAxisX->max(), QDateTime::fromMSecsSinceEpoch(T0 + 11990));
+    QCOMPARE(chart.chart->timeAxisX->max(), QDateTime::fromMSecsSinceEpoch(kT0 + 11990));
     QCOMPARE(plain.chart->timeAxisX->max(), chart.chart->timeAxisX->max());
 
     const QImage shown = viewOnScreen(chart);

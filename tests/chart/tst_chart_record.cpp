@@ -19,7 +19,7 @@
 
 namespace {
 
-const qint64 T0 = 1700000000000LL;
+const qint64 kT0 = 1700000000000LL;
 
 // A chart whose record folder and clock the test controls.
 struct RecordRig
@@ -42,7 +42,7 @@ struct RecordRig
                + suffix + QStringLiteral(".txt");
     }
 
-    QDateTime now = QDateTime::fromMSecsSinceEpoch(T0);
+    QDateTime now = QDateTime::fromMSecsSinceEpoch(kT0);
     QTemporaryDir dir;
     QString folder = dir.path();
     QWidget* askedParent = nullptr;
@@ -118,7 +118,7 @@ void TestChartRecord::recordLine()
     QCOMPARE(rig.p.chart->recordFile.fileName(), name);
     QVERIFY(QFileInfo::exists(name));
 
-    rig.p.chart->Update_data_Slot(T0, values);
+    rig.p.chart->Update_data_Slot(kT0, values);
     QCOMPARE(linesOf(name), QStringList{line});
 }
 
@@ -127,12 +127,12 @@ void TestChartRecord::recordingFollowsEveryCall()
     RecordRig rig;
     rig.clickRecord();
     const QString name = rig.fileNamed(rig.now);
-    rig.p.feed(T0, 5, 10);
+    rig.p.feed(kT0, 5, 10);
     // Paused: lines still come, one per call.
     rig.p.chart->slot_pause();
-    rig.p.feed(T0 + 50, 3, 20);
+    rig.p.feed(kT0 + 50, 3, 20);
     // A list of 4 values adds nothing.
-    rig.p.chart->Update_data_Slot(T0 + 90, {1, 2, 3, 4});
+    rig.p.chart->Update_data_Slot(kT0 + 90, {1, 2, 3, 4});
     const QStringList lines = linesOf(name);
     QCOMPARE(lines.size(), 8);
     QCOMPARE(lines[0], QStringLiteral("    10,    11,    12,    13,    14,"));
@@ -148,11 +148,11 @@ void TestChartRecord::uncheckCloses()
     RecordRig rig;
     rig.clickRecord();
     const QString name = rig.fileNamed(rig.now);
-    rig.p.feed(T0, 2);
+    rig.p.feed(kT0, 2);
     rig.clickRecord();
     QVERIFY(!rig.p.chart->checkBox_record->isChecked());
     QVERIFY(!rig.p.chart->recordFile.isOpen());
-    rig.p.feed(T0 + 20, 2);
+    rig.p.feed(kT0 + 20, 2);
     QCOMPARE(linesOf(name).size(), 2);
     QCOMPARE(rig.folderQuestions, 1);
 
@@ -173,7 +173,7 @@ void TestChartRecord::cancelledFolder()
     QCOMPARE(rig.folderQuestions, 1);
     QVERIFY(!rig.p.chart->checkBox_record->isChecked());
     QVERIFY(!rig.p.chart->recordFile.isOpen());
-    rig.p.feed(T0, 3);
+    rig.p.feed(kT0, 3);
     QTest::qWait(30);
     QCOMPARE(answerer.count(), 0);
     QVERIFY(filesIn(rig.dir.path()).isEmpty());
@@ -210,7 +210,7 @@ void TestChartRecord::missingFolder()
     QCOMPARE(answerer.last().parent, rig.p.owner);
     QVERIFY(!rig.p.chart->checkBox_record->isChecked());
     QVERIFY(!rig.p.chart->recordFile.isOpen());
-    rig.p.feed(T0, 3);
+    rig.p.feed(kT0, 3);
     QCOMPARE(answerer.count(), 1);
     QVERIFY(!QFileInfo::exists(rig.folder));
 }
@@ -226,7 +226,7 @@ void TestChartRecord::nameCollision()
     }
     rig.clickRecord();
     QCOMPARE(rig.p.chart->recordFile.fileName(), rig.fileNamed(rig.now, QStringLiteral("-1")));
-    rig.p.feed(T0, 1);
+    rig.p.feed(kT0, 1);
     QCOMPARE(linesOf(taken), QStringList{QStringLiteral("earlier recording")});
 
     // Off and on within the same second: the next free name.
@@ -245,7 +245,7 @@ void TestChartRecord::rotationEveryFiveMinutes()
     // 11 minutes, one sample a second.
     for (int k = 1; k <= 660; ++k) {
         rig.now = start.addSecs(k);
-        rig.p.chart->Update_data_Slot(T0 + 1000 * k, ProgramChart::sample(k));
+        rig.p.chart->Update_data_Slot(kT0 + 1000 * k, ProgramChart::sample(k));
     }
     const QStringList files = filesIn(rig.folder);
     QCOMPARE(files.size(), 3);
@@ -271,17 +271,17 @@ void TestChartRecord::rotationFailure()
     QVERIFY(QDir().mkpath(rig.folder));
     rig.clickRecord();
     QVERIFY(rig.p.chart->recordFile.isOpen());
-    rig.p.feed(T0, 2);
+    rig.p.feed(kT0, 2);
     QVERIFY(QDir(rig.folder).removeRecursively());
     rig.now = rig.now.addSecs(301);
-    rig.p.feed(T0 + 20, 1);
+    rig.p.feed(kT0 + 20, 1);
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.last().title, QStringLiteral("error"));
     QCOMPARE(answerer.last().text, QStringLiteral("open file failure!"));
     QVERIFY(!rig.p.chart->recordFile.isOpen());
     QVERIFY(!rig.p.chart->checkBox_record->isChecked());
     rig.now = rig.now.addSecs(400);
-    rig.p.feed(T0 + 30, 3);
+    rig.p.feed(kT0 + 30, 3);
     QCOMPARE(answerer.count(), 1);
 }
 
@@ -292,7 +292,7 @@ void TestChartRecord::writeError()
     ModalDialogAnswerer answerer;
     rig.clickRecord();
     const QString name = rig.fileNamed(rig.now);
-    rig.p.feed(T0, 1);
+    rig.p.feed(kT0, 1);
     QCOMPARE(linesOf(name).size(), 1);
 
     // No file may grow beyond its present size: the next line cannot be written.
@@ -302,7 +302,7 @@ void TestChartRecord::writeError()
     struct rlimit limited = saved;
     limited.rlim_cur = rlim_t(QFileInfo(name).size());
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    rig.p.feed(T0 + 10, 5);
+    rig.p.feed(kT0 + 10, 5);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -311,7 +311,7 @@ void TestChartRecord::writeError()
     QCOMPARE(answerer.last().text, QStringLiteral("open file failure!"));
     QVERIFY(!rig.p.chart->recordFile.isOpen());
     QVERIFY(!rig.p.chart->checkBox_record->isChecked());
-    rig.p.feed(T0 + 100, 3);
+    rig.p.feed(kT0 + 100, 3);
     QCOMPARE(answerer.messageBoxCount(), 1);
     QCOMPARE(linesOf(name).size(), 1);
 #else
@@ -338,7 +338,7 @@ void TestChartRecord::fullDiskKeepsCompleteLines()
     ModalDialogAnswerer answerer;
     rig.clickRecord();
     const QString name = rig.fileNamed(rig.now);
-    rig.p.feed(T0, linesBefore);
+    rig.p.feed(kT0, linesBefore);
     QFile written(name);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray complete = written.readAll();
@@ -348,7 +348,7 @@ void TestChartRecord::fullDiskKeepsCompleteLines()
         FileSizeLimit limit(complete.size() + room);
         if (!limit.isActive())
             QSKIP("needs a per-process file size limit");
-        rig.p.feed(T0 + 1000, 2);
+        rig.p.feed(kT0 + 1000, 2);
     }
     QCOMPARE(answerer.messageBoxCount(), 1);
     QCOMPARE(answerer.last().text, QStringLiteral("open file failure!"));
@@ -372,7 +372,7 @@ void TestChartRecord::destructionClosesFile()
         rig.folder = dir.path();
         rig.clickRecord();
         name = rig.fileNamed(rig.now);
-        rig.p.feed(T0, 4);
+        rig.p.feed(kT0, 4);
     }
     QCOMPARE(linesOf(name).size(), 4);
 }

@@ -12,7 +12,7 @@ class SpdRig : public BasicDriveRig<CKestro_RVSpd>
 {
 public:
     explicit SpdRig(bool threaded, int simId = 1)
-        : BasicDriveRig(threaded, simId, std::make_shared<SimulatedRvWordProtocol>(CKestro_RVSpd::DEFAULT_UNLOCK_KEY))
+        : BasicDriveRig(threaded, simId, std::make_shared<SimulatedRvWordProtocol>(CKestro_RVSpd::kDefaultUnlockKey))
     {
     }
 

@@ -455,7 +455,7 @@ void TestKestroRvCommands::commandTestControlAnswerIsItsOwn()
     // status reply: that answers the status step only.
     rig.drive->ControlDrv_V0_Slot(CKestro_RV::CMD_STATUS, 0);
     QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).value<qint16>(), CKestro_RV::TEST_STATUS_REPLY);
+    QCOMPARE(spy.at(0).at(0).value<qint16>(), CKestro_RV::kTestStatusReply);
     // Replies of every other kind.
     const QList<QByteArray> others = {
         withStatus("012000"), withStatus("012137"), withStatus("012F37"), withStatus("012237"),
@@ -465,7 +465,7 @@ void TestKestroRvCommands::commandTestControlAnswerIsItsOwn()
     for (const QByteArray& reply : others)
         deliver(rig, reply);
     rig.settle(20);
-    QCOMPARE(codesOf(spy), QList<qint16>{CKestro_RV::TEST_STATUS_REPLY});
+    QCOMPARE(codesOf(spy), QList<qint16>{CKestro_RV::kTestStatusReply});
     // Its own reply, at last.
     deliver(rig, own);
     QTRY_COMPARE(spy.count(), 2);
@@ -508,7 +508,7 @@ void TestKestroRvCommands::commandTestCodeSurvivesStatusRequests()
     rig.settle(100);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(0).at(0).value<qint16>(), qint16(code));
-    QCOMPARE(spy.at(1).at(0).value<qint16>(), qint16(CKestro_RV::TEST_STATUS_REPLY)); // a copy: a DLL exports no address for it
+    QCOMPARE(spy.at(1).at(0).value<qint16>(), qint16(CKestro_RV::kTestStatusReply)); // a copy: a DLL exports no address for it
 
     // Any other request answers anew: the status request's answer is disarmed.
     spy.clear();

@@ -64,7 +64,7 @@ void TestKestroRvSpdRequests::defaults()
     QCOMPARE(drive.extendSpeed.load(), 0.0);
     QCOMPARE(drive.snText, QString());
     QCOMPARE(drive.maxMissedReplies, 50);
-    QCOMPARE(drive.unlockKey(), quint16(CKestro_RVSpd::DEFAULT_UNLOCK_KEY)); // a copy: a DLL exports no address for it
+    QCOMPARE(drive.unlockKey(), quint16(CKestro_RVSpd::kDefaultUnlockKey)); // a copy: a DLL exports no address for it
     QVERIFY(!drive.isConnected());
     QVERIFY(!drive.isAllowedToOperate());
     QVERIFY(QMetaType::type("QList<qint16>") != 0);
@@ -209,9 +209,9 @@ void TestKestroRvSpdRequests::savePara()
     rig.setSimWord(0x21, 0x1234); // changed, not yet saved
     rig.drive->missedReplies = 0;
     rig.drive->busy = busy;
-    rig.drive->registerImage[CKestro_RVSpd::REG_LOCK] = 0x0506;
+    rig.drive->registerImage[CKestro_RVSpd::kRegLock] = 0x0506;
     const QList<SimulatedRequest> frames = onTheWire(rig, [&] { rig.drive->savePara(); });
-    QCOMPARE(int(rig.drive->registerImage[CKestro_RVSpd::REG_SAVE]), 1);
+    QCOMPARE(int(rig.drive->registerImage[CKestro_RVSpd::kRegSave]), 1);
     QCOMPARE(frames.size(), sent ? 1 : 0);
     const QByteArray stored = rig.sim->storedRegisters().mid(SimulatedRvWordProtocol::offset(0x21), 2);
     QCOMPARE(stored.toHex(), sent ? QByteArray("3412") : before.toHex());
@@ -252,7 +252,7 @@ void TestKestroRvSpdRequests::lockAndUnlock()
     rig.drive->busy = busy;
     const QList<SimulatedRequest> frames = onTheWire(rig, [&] { rig.drive->UnlockPara(lock); });
     const quint16 word = lock ? 0 : rig.drive->unlockKey();
-    QCOMPARE(int(rig.drive->registerImage[CKestro_RVSpd::REG_LOCK]), int(word));
+    QCOMPARE(int(rig.drive->registerImage[CKestro_RVSpd::kRegLock]), int(word));
     QCOMPARE(frames.size(), 1);
     QCOMPARE(frames.at(0).cmd, 0x32);
     QCOMPARE(frames.at(0).reg, 0x1D);
@@ -275,7 +275,7 @@ void TestKestroRvSpdRequests::unlockKeyIsASetting()
         QCOMPARE(int(drive.unlockKey()), 0xBEEF);
         drive.missedReplies = 0;
         drive.UnlockPara(false);
-        QCOMPARE(int(drive.registerImage[CKestro_RVSpd::REG_LOCK]), 0xBEEF);
+        QCOMPARE(int(drive.registerImage[CKestro_RVSpd::kRegLock]), 0xBEEF);
         QCOMPARE(drive.missedReplies.load(), 1);
         drive.savePara();
     }

@@ -87,14 +87,14 @@ private slots:
     void valueWithCommaDoesNotImport();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString path(const QString& name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path(const QString& name) const { return dir_->filePath(name); }
 };
 
 void TestParaTableFiles::init()
 {
-    m_dir.reset(new QTemporaryDir());
-    QVERIFY(m_dir->isValid());
+    dir_.reset(new QTemporaryDir());
+    QVERIFY(dir_->isValid());
 }
 
 void TestParaTableFiles::exportAtStart()
@@ -165,7 +165,7 @@ void TestParaTableFiles::exportCancelled()
     w->table->exportPara_totxt_Slot();
     QCOMPARE(answerer.count(), 1);
     QCOMPARE(answerer.last().kind, ModalDialogAnswerer::Kind::FileDialog);
-    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
 }
 
 void TestParaTableFiles::exportOpenFailure()
@@ -224,7 +224,7 @@ void TestParaTableFiles::failedExportKeepsWhatWasThere()
     QCOMPARE(answerer.last().title, QStringLiteral("错误"));
     QCOMPARE(readAll(file), before);
     // No half-written file is left beside it either.
-    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    const QStringList left = QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(left, before == "<missing>" ? QStringList() : QStringList{QStringLiteral("para.txt")});
 }
 
@@ -247,7 +247,7 @@ void TestParaTableFiles::exportToPipeWritesThroughIt()
     QCOMPARE(QByteArray(buffer, int(qMax<ssize_t>(got, 0))), QByteArray("init,ro,1"));
     const QFileInfo info(fifo);
     QVERIFY(info.exists() && !info.isFile());
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("pipe")});
 #else
     QSKIP("needs named pipes");
@@ -357,7 +357,7 @@ void TestParaTableFiles::importOpenFailure()
     QFETCH(QString, name);
     ModalDialogAnswerer answerer;
     auto w = threeRows();
-    answerer.queueFileName(name.isEmpty() ? m_dir->path() : path(name));
+    answerer.queueFileName(name.isEmpty() ? dir_->path() : path(name));
     w->table->importPara_fromtxt_Slot();
     QCOMPARE(answerer.count(), 2);
     QCOMPARE(answerer.last().icon, QMessageBox::Warning);

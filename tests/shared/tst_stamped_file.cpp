@@ -36,7 +36,7 @@ void TestStampedFile::fileName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("first") << 0 << kStem + ".txt";
     QTest::newRow("second") << 1 << kStem + "-1.txt";
-    QTest::newRow("last") << StampedFile::MAX_NAME_TRIES - 1 << kStem + "-999.txt";
+    QTest::newRow("last") << StampedFile::kMaxNameTries - 1 << kStem + "-999.txt";
 }
 
 void TestStampedFile::fileName()
@@ -98,7 +98,7 @@ void TestStampedFile::givesUpAfterTheLastName()
         return StampedFile::Attempt::Taken;
     });
     QVERIFY(path.isEmpty());
-    QCOMPARE(handed, StampedFile::MAX_NAME_TRIES);
+    QCOMPARE(handed, StampedFile::kMaxNameTries);
 }
 
 void TestStampedFile::folderWithTrailingSeparator()

@@ -14,27 +14,27 @@ FakeParaDrive::~FakeParaDrive()
 
 void FakeParaDrive::startWorker()
 {
-    if (m_worker)
+    if (worker_)
         return;
-    m_worker = new QThread();
-    m_worker->setObjectName(QStringLiteral("fakeDriveThread"));
-    m_worker->start();
-    moveToThread(m_worker);
+    worker_ = new QThread();
+    worker_->setObjectName(QStringLiteral("fakeDriveThread"));
+    worker_->start();
+    moveToThread(worker_);
 }
 
 void FakeParaDrive::stopWorker()
 {
-    if (!m_worker)
+    if (!worker_)
         return;
     QThread* home = QThread::currentThread();
-    if (thread() == m_worker && home != m_worker) {
+    if (thread() == worker_ && home != worker_) {
         QMetaObject::invokeMethod(this, [this, home] { moveToThread(home); },
                                   Qt::BlockingQueuedConnection);
     }
-    m_worker->quit();
-    m_worker->wait();
-    delete m_worker;
-    m_worker = nullptr;
+    worker_->quit();
+    worker_->wait();
+    delete worker_;
+    worker_ = nullptr;
 }
 
 bool FakeParaDrive::connectTable(QObject* table)
@@ -61,8 +61,8 @@ bool FakeParaDrive::connectTable(QObject* table)
 
 QVector<FakeParaDrive::Call> FakeParaDrive::calls() const
 {
-    QMutexLocker lock(&m_mutex);
-    return m_calls;
+    QMutexLocker lock(&mutex_);
+    return calls_;
 }
 
 QStringList FakeParaDrive::callNames() const
@@ -80,15 +80,15 @@ int FakeParaDrive::countOf(const QString& slot) const
 
 void FakeParaDrive::clearCalls()
 {
-    QMutexLocker lock(&m_mutex);
-    m_calls.clear();
+    QMutexLocker lock(&mutex_);
+    calls_.clear();
 }
 
 void FakeParaDrive::record(Call call)
 {
     call.thread = QThread::currentThread();
-    QMutexLocker lock(&m_mutex);
-    m_calls.append(call);
+    QMutexLocker lock(&mutex_);
+    calls_.append(call);
 }
 
 bool FakeParaDrive::inImage(int add, int length)

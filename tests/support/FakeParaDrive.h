@@ -35,7 +35,7 @@ public:
     // Moves the object into a worker thread of its own; stopWorker brings it back.
     void startWorker();
     void stopWorker();
-    bool inWorker() const { return m_worker != nullptr; }
+    bool inWorker() const { return worker_ != nullptr; }
 
     // Makes the program's connections by signature text: blocking (direct in the same
     // thread, blocking queued across threads) for the five register operations, automatic
@@ -83,7 +83,7 @@ private:
     void record(Call call);
     static bool inImage(int add, int length);
 
-    mutable QMutex m_mutex;
-    QVector<Call> m_calls;
-    QThread* m_worker = nullptr;
+    mutable QMutex mutex_;
+    QVector<Call> calls_;
+    QThread* worker_ = nullptr;
 };

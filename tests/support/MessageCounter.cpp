@@ -14,12 +14,12 @@ void countMessage(QtMsgType, const QMessageLogContext&, const QString&)
 MessageCounter::MessageCounter()
 {
     g_count = 0;
-    m_previous = qInstallMessageHandler(countMessage);
+    previous_ = qInstallMessageHandler(countMessage);
 }
 
 MessageCounter::~MessageCounter()
 {
-    qInstallMessageHandler(m_previous);
+    qInstallMessageHandler(previous_);
 }
 
 int MessageCounter::count() const

@@ -15,5 +15,5 @@ public:
     int count() const;
 
 private:
-    QtMessageHandler m_previous;
+    QtMessageHandler previous_;
 };

@@ -13,9 +13,9 @@ ModalDialogAnswerer::ModalDialogAnswerer(QObject* parent, int pollMs) : QObject(
 {
     // The widget dialogs can be found and driven; native ones could not.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-    m_timer.setInterval(pollMs);
-    connect(&m_timer, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
-    m_timer.start();
+    timer_.setInterval(pollMs);
+    connect(&timer_, &QTimer::timeout, this, &ModalDialogAnswerer::poll);
+    timer_.start();
 }
 
 ModalDialogAnswerer::~ModalDialogAnswerer() = default;
@@ -23,15 +23,15 @@ ModalDialogAnswerer::~ModalDialogAnswerer() = default;
 void ModalDialogAnswerer::setEnabled(bool on)
 {
     if (on)
-        m_timer.start();
+        timer_.start();
     else
-        m_timer.stop();
+        timer_.stop();
 }
 
 int ModalDialogAnswerer::messageBoxCount() const
 {
     int n = 0;
-    for (const Record& r : m_records)
+    for (const Record& r : records_)
         n += r.kind == Kind::MessageBox ? 1 : 0;
     return n;
 }
@@ -39,7 +39,7 @@ int ModalDialogAnswerer::messageBoxCount() const
 QStringList ModalDialogAnswerer::texts() const
 {
     QStringList out;
-    for (const Record& r : m_records)
+    for (const Record& r : records_)
         if (r.kind == Kind::MessageBox)
             out << r.text;
     return out;
@@ -48,9 +48,9 @@ QStringList ModalDialogAnswerer::texts() const
 bool ModalDialogAnswerer::waitForCount(int n, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (m_records.size() < n && !deadline.hasExpired())
+    while (records_.size() < n && !deadline.hasExpired())
         QTest::qWait(5);
-    return m_records.size() >= n;
+    return records_.size() >= n;
 }
 
 void ModalDialogAnswerer::poll()
@@ -73,11 +73,11 @@ void ModalDialogAnswerer::answerMessageBox(QMessageBox* box)
     r.icon = box->icon();
     r.buttons = box->standardButtons();
     r.parent = box->parentWidget();
-    m_records.append(r);
+    records_.append(r);
 
     QAbstractButton* target = nullptr;
-    if (m_button != QMessageBox::NoButton)
-        target = box->button(m_button);
+    if (button_ != QMessageBox::NoButton)
+        target = box->button(button_);
     if (!target)
         target = box->escapeButton();
     if (!target)
@@ -100,9 +100,9 @@ void ModalDialogAnswerer::answerFileDialog(QFileDialog* dialog)
     r.directory = dialog->directory().absolutePath();
     r.initialSelection = dialog->selectedFiles();
     r.nameFilters = dialog->nameFilters();
-    const QString name = m_fileNames.isEmpty() ? QString() : m_fileNames.takeFirst();
+    const QString name = fileNames_.isEmpty() ? QString() : fileNames_.takeFirst();
     r.answeredFile = name;
-    m_records.append(r);
+    records_.append(r);
 
     if (name.isEmpty()) {
         dialog->reject();

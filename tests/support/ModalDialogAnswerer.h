@@ -39,21 +39,21 @@ public:
 
     // Button clicked on message boxes; NoButton (the default) clicks the box's escape or
     // default button, else the first one.
-    void setButton(QMessageBox::StandardButton button) { m_button = button; }
+    void setButton(QMessageBox::StandardButton button) { button_ = button; }
 
     // File names given to the next file dialogs, in order; an empty name cancels. With no
     // queued name a file dialog is cancelled.
-    void queueFileName(const QString& fileName) { m_fileNames.append(fileName); }
+    void queueFileName(const QString& fileName) { fileNames_.append(fileName); }
 
     // Stop answering (dialogs stay open) or resume.
     void setEnabled(bool on);
 
-    const QList<Record>& records() const { return m_records; }
-    int count() const { return m_records.size(); }
+    const QList<Record>& records() const { return records_; }
+    int count() const { return records_.size(); }
     int messageBoxCount() const;
-    Record last() const { return m_records.isEmpty() ? Record() : m_records.last(); }
+    Record last() const { return records_.isEmpty() ? Record() : records_.last(); }
     QStringList texts() const;   // texts of the message boxes answered, in order
-    void clear() { m_records.clear(); }
+    void clear() { records_.clear(); }
 
     // Runs events until at least n dialogs were answered or timeoutMs passed.
     bool waitForCount(int n, int timeoutMs = 5000);
@@ -65,8 +65,8 @@ private:
     void answerMessageBox(QMessageBox* box);
     void answerFileDialog(QFileDialog* dialog);
 
-    QTimer m_timer;
-    QMessageBox::StandardButton m_button = QMessageBox::NoButton;
-    QStringList m_fileNames;
-    QList<Record> m_records;
+    QTimer timer_;
+    QMessageBox::StandardButton button_ = QMessageBox::NoButton;
+    QStringList fileNames_;
+    QList<Record> records_;
 };

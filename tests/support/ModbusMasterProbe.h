@@ -7,12 +7,12 @@
 #include <QByteArray>
 #include <QVector>
 
-class ModbusMasterProbe
-{
-public:
-    static QByteArray readRegisters(int slaveId, int address, int count);
-    static QByteArray writeRegister(int slaveId, int address, quint16 value);
-    static QByteArray writeRegisters(int slaveId, int address, const QVector<quint16>& values);
-};
+namespace ModbusMasterProbe {
+
+QByteArray readRegisters(int slaveId, int address, int count);
+QByteArray writeRegister(int slaveId, int address, quint16 value);
+QByteArray writeRegisters(int slaveId, int address, const QVector<quint16>& values);
+
+} // namespace ModbusMasterProbe
 
 #endif

@@ -15,14 +15,14 @@ public:
     QueuedSignalSpy(const Sender* sender, void (Owner::*signal)(Args...))
     {
         QObject::connect(sender, signal, this, [this](Args... args) {
-            m_emissions.append(QVariantList{QVariant::fromValue(args)...});
+            emissions_.append(QVariantList{QVariant::fromValue(args)...});
         }, Qt::QueuedConnection);
     }
 
     // Emissions delivered to this thread so far, each with the signal's arguments.
-    int count() const { return m_emissions.size(); }
-    const QVariantList& at(int i) const { return m_emissions.at(i); }
+    int count() const { return emissions_.size(); }
+    const QVariantList& at(int i) const { return emissions_.at(i); }
 
 private:
-    QList<QVariantList> m_emissions;
+    QList<QVariantList> emissions_;
 };

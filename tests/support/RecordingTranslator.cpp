@@ -5,17 +5,17 @@
 
 void RecordingTranslator::add(const QString& context, const QString& source, const QString& translation)
 {
-    m_answers.insert(qMakePair(context, source), translation);
+    answers_.insert(qMakePair(context, source), translation);
 }
 
 QString RecordingTranslator::translate(const char* context, const char* sourceText, const char*, int) const
 {
     const QPair<QString, QString> key(QString::fromUtf8(context), QString::fromUtf8(sourceText));
-    m_asked.append(key);
-    const auto answer = m_answers.constFind(key);
-    if (answer != m_answers.constEnd())
+    asked_.append(key);
+    const auto answer = answers_.constFind(key);
+    if (answer != answers_.constEnd())
         return *answer;
-    return m_marking ? mark(key.first, key.second) : QString();
+    return marking_ ? mark(key.first, key.second) : QString();
 }
 
 QString RecordingTranslator::mark(const QString& context, const QString& source)
@@ -26,7 +26,7 @@ QString RecordingTranslator::mark(const QString& context, const QString& source)
 std::unique_ptr<RecordingTranslator> RecordingTranslator::installMarking()
 {
     auto translator = std::make_unique<RecordingTranslator>();
-    translator->m_marking = true;
+    translator->marking_ = true;
     QCoreApplication::installTranslator(translator.get());
     return translator;
 }
@@ -34,7 +34,7 @@ std::unique_ptr<RecordingTranslator> RecordingTranslator::installMarking()
 QStringList RecordingTranslator::sourcesAsked(const QString& context) const
 {
     QStringList out;
-    for (const auto& asked : m_asked)
+    for (const auto& asked : asked_)
         if (asked.first == context)
             out << asked.second;
     return out;

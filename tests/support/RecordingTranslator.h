@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<RecordingTranslator> installMarking();
 
 private:
-    bool m_marking = false;
-    QHash<QPair<QString, QString>, QString> m_answers;
-    mutable QList<QPair<QString, QString>> m_asked;
+    bool marking_ = false;
+    QHash<QPair<QString, QString>, QString> answers_;
+    mutable QList<QPair<QString, QString>> asked_;
 };

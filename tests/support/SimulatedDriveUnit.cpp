@@ -43,15 +43,15 @@ quint8 SimulatedDriveUnit::faultByte() const
 {
     int bits = 0;
     if (stallDemand)
-        bits |= FAULT_STALL;
+        bits |= kFaultStall;
     if (overheat)
-        bits |= FAULT_OVERHEAT;
+        bits |= kFaultOverheat;
     if (overcurrent)
-        bits |= FAULT_OVERCURRENT;
+        bits |= kFaultOvercurrent;
     if (faultDemand)
-        bits |= FAULT_FAULT;
+        bits |= kFaultFault;
     if (unsaved)
-        bits |= FAULT_UNSAVED;
+        bits |= kFaultUnsaved;
     return static_cast<quint8>(bits);
 }
 

@@ -58,11 +58,11 @@ public:
     bool saveFails = false;
     bool muted = false;         // this drive neither acts nor answers
 
-    static constexpr int FAULT_STALL = 0x01;
-    static constexpr int FAULT_OVERHEAT = 0x02;
-    static constexpr int FAULT_OVERCURRENT = 0x04;
-    static constexpr int FAULT_FAULT = 0x08;
-    static constexpr int FAULT_UNSAVED = 0x10;
+    static constexpr int kFaultStall = 0x01;
+    static constexpr int kFaultOverheat = 0x02;
+    static constexpr int kFaultOvercurrent = 0x04;
+    static constexpr int kFaultFault = 0x08;
+    static constexpr int kFaultUnsaved = 0x10;
 
     // Moves the model on to the time nowMs (steady milliseconds).
     void advance(qint64 nowMs);

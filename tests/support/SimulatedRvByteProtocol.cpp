@@ -41,54 +41,54 @@ int SimulatedRvByteProtocol::baudOfCode(int code)
 QByteArray SimulatedRvByteProtocol::factoryRegisters() const
 {
     QByteArray r(kRegisterCount, '\0');
-    r[REG_ID] = 1;
-    r[REG_FIRMWARE_DATE] = 9;                 // 2021-07-09
-    r[REG_FIRMWARE_DATE + 1] = static_cast<char>(((2021 - 2018) << 4) | 7);
+    r[kRegId] = 1;
+    r[kRegFirmwareDate] = 9;                  // 2021-07-09
+    r[kRegFirmwareDate + 1] = static_cast<char>(((2021 - 2018) << 4) | 7);
     const QByteArray sn = QByteArray::fromHex("0211E9062A00"); // RVS1606-2021.7.9-42
     for (int i = 0; i < sn.size(); ++i)
-        r[REG_SN + i] = sn.at(i);
-    r[REG_BAUD] = 2;
+        r[kRegSn + i] = sn.at(i);
+    r[kRegBaud] = 2;
     putWord(r, 24, 16000);   // motor control frequency
     putWord(r, 28, 100);     // force-sensor coefficient
     putWord(r, 30, 0);       // force-sensor direction
-    putWord(r, REG_OVERCURRENT, 3000);
+    putWord(r, kRegOvercurrent, 3000);
     putWord(r, 49, 1000);    // maximum output
-    putWord(r, REG_MIN_POSITION, 0);
-    putWord(r, REG_MAX_POSITION, 2000);
-    putWord(r, REG_FORCE_REFERENCE, 2048);
+    putWord(r, kRegMinPosition, 0);
+    putWord(r, kRegMaxPosition, 2000);
+    putWord(r, kRegForceReference, 2048);
     putWord(r, 88, 5);       // dead-zone exit
     putWord(r, 90, 120);     // P
     putWord(r, 92, 10);      // I
     putWord(r, 96, 3);       // dead-zone entry
-    putWord(r, REG_OVERHEAT_STOP, 80);
-    putWord(r, REG_OVERHEAT_RESTART, 60);
+    putWord(r, kRegOverheatStop, 80);
+    putWord(r, kRegOverheatRestart, 60);
     // Calibration table: 31 rising pairs.
     for (int i = 0; i < 31; ++i) {
-        putWord(r, REG_CALIBRATION + 4 * i, (i + 1) * 64);
-        putWord(r, REG_CALIBRATION + 4 * i + 2, (i + 1) * 100);
+        putWord(r, kRegCalibration + 4 * i, (i + 1) * 64);
+        putWord(r, kRegCalibration + 4 * i + 2, (i + 1) * 100);
     }
     return r;
 }
 
 void SimulatedRvByteProtocol::setId(SimulatedDriveUnit& unit, int id) const
 {
-    unit.regs[REG_ID] = static_cast<char>(id);
+    unit.regs[kRegId] = static_cast<char>(id);
 }
 
 void SimulatedRvByteProtocol::setBaudCode(SimulatedDriveUnit& unit, int code) const
 {
-    unit.regs[REG_BAUD] = static_cast<char>(code);
+    unit.regs[kRegBaud] = static_cast<char>(code);
 }
 
 void SimulatedRvByteProtocol::applyRegisters(SimulatedDriveUnit& unit) const
 {
-    unit.id = static_cast<quint8>(unit.regs.at(REG_ID));
-    unit.baudRate = baudOfCode(static_cast<quint8>(unit.regs.at(REG_BAUD)));
-    unit.minPos = static_cast<qint16>(unit.word(REG_MIN_POSITION));
-    unit.maxPos = static_cast<qint16>(unit.word(REG_MAX_POSITION));
-    unit.overcurrentMa = static_cast<qint16>(unit.word(REG_OVERCURRENT));
-    unit.overheatStopC = static_cast<qint16>(unit.word(REG_OVERHEAT_STOP));
-    unit.overheatRestartC = static_cast<qint16>(unit.word(REG_OVERHEAT_RESTART));
+    unit.id = static_cast<quint8>(unit.regs.at(kRegId));
+    unit.baudRate = baudOfCode(static_cast<quint8>(unit.regs.at(kRegBaud)));
+    unit.minPos = static_cast<qint16>(unit.word(kRegMinPosition));
+    unit.maxPos = static_cast<qint16>(unit.word(kRegMaxPosition));
+    unit.overcurrentMa = static_cast<qint16>(unit.word(kRegOvercurrent));
+    unit.overheatStopC = static_cast<qint16>(unit.word(kRegOverheatStop));
+    unit.overheatRestartC = static_cast<qint16>(unit.word(kRegOverheatRestart));
 }
 
 QByteArray SimulatedRvByteProtocol::statusData(const SimulatedDriveUnit& unit)
@@ -97,7 +97,7 @@ QByteArray SimulatedRvByteProtocol::statusData(const SimulatedDriveUnit& unit)
     const int actual = unit.reportedPosition();
     const int current = unit.currentMa();
     const int force = unit.reportedForceGram();
-    const int raw = static_cast<qint16>(unit.word(REG_FORCE_REFERENCE)) + unit.forceGram;
+    const int raw = static_cast<qint16>(unit.word(kRegForceReference)) + unit.forceGram;
     const int temperature = qBound(0, static_cast<int>(std::lround(unit.temperature)), 255);
     QByteArray d(15, '\0');
     d[0] = static_cast<char>(unit.mode == SimulatedDriveUnit::Mode::Output ? 2 : unit.mode == SimulatedDriveUnit::Mode::Follow ? 1 : 0);
@@ -132,7 +132,7 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
         return {replyHeader(unit.id, kCmdRead, reg) + unit.regs.mid(reg, n)};
     }
     case kCmdWrite: {
-        if (reg == REG_FORCE_ZERO) {
+        if (reg == kRegForceZero) {
             // A command, not a store: the word 1 zeroes the force.
             const int value = (request.data.size() > 0 ? static_cast<quint8>(request.data.at(0)) : 0)
                 | (request.data.size() > 1 ? static_cast<quint8>(request.data.at(1)) << 8 : 0);
@@ -142,10 +142,10 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
         }
         for (int i = 0; i < request.data.size(); ++i) {
             const int a = reg + i;
-            if (a >= size || (a >= READ_ONLY_FIRST && a <= READ_ONLY_LAST))
+            if (a >= size || (a >= kReadOnlyFirst && a <= kReadOnlyLast))
                 continue;
             unit.regs[a] = request.data.at(i);
-            if (a != REG_SETPOINT && a != REG_SETPOINT + 1)
+            if (a != kRegSetpoint && a != kRegSetpoint + 1)
                 unit.unsaved = true;
         }
         return {replyHeader(unit.id, kCmdWrite, reg)};
@@ -168,11 +168,11 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
         case kOpLock: unit.unlocked = false; break;
         case kOpRestore: {
             // Factory parameters; the line settings stay so the drive stays reachable.
-            const char id = unit.regs.at(REG_ID);
-            const char baud = unit.regs.at(REG_BAUD);
+            const char id = unit.regs.at(kRegId);
+            const char baud = unit.regs.at(kRegBaud);
             unit.regs = unit.factory;
-            unit.regs[REG_ID] = id;
-            unit.regs[REG_BAUD] = baud;
+            unit.regs[kRegId] = id;
+            unit.regs[kRegBaud] = baud;
             unit.unsaved = true;
             break;
         }
@@ -186,7 +186,7 @@ QList<QByteArray> SimulatedRvByteProtocol::handle(SimulatedDriveUnit& unit, cons
     case kCmdPwm: {
         for (int i = 0; i < request.data.size() && reg + i < size; ++i)
             unit.regs[reg + i] = request.data.at(i);
-        const int value = static_cast<qint16>(unit.word(REG_SETPOINT));
+        const int value = static_cast<qint16>(unit.word(kRegSetpoint));
         if (request.cmd == kCmdPwm)
             unit.setOutput(value);
         else

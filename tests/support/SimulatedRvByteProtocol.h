@@ -8,21 +8,21 @@ class SimulatedRvByteProtocol : public SimulatedDriveProtocol
 {
 public:
     // Register addresses the simulated drive gives meaning to.
-    static constexpr int REG_ID = 2;
-    static constexpr int REG_FIRMWARE_DATE = 4;
-    static constexpr int REG_SN = 6;
-    static constexpr int REG_BAUD = 12;
-    static constexpr int REG_FORCE_ZERO = 31;
-    static constexpr int REG_OVERCURRENT = 32;
-    static constexpr int REG_SETPOINT = 55;
-    static constexpr int REG_MIN_POSITION = 67;
-    static constexpr int REG_MAX_POSITION = 69;
-    static constexpr int REG_FORCE_REFERENCE = 80;
-    static constexpr int REG_OVERHEAT_STOP = 98;
-    static constexpr int REG_OVERHEAT_RESTART = 100;
-    static constexpr int REG_CALIBRATION = 102;
-    static constexpr int READ_ONLY_FIRST = 4;
-    static constexpr int READ_ONLY_LAST = 11;
+    static constexpr int kRegId = 2;
+    static constexpr int kRegFirmwareDate = 4;
+    static constexpr int kRegSn = 6;
+    static constexpr int kRegBaud = 12;
+    static constexpr int kRegForceZero = 31;
+    static constexpr int kRegOvercurrent = 32;
+    static constexpr int kRegSetpoint = 55;
+    static constexpr int kRegMinPosition = 67;
+    static constexpr int kRegMaxPosition = 69;
+    static constexpr int kRegForceReference = 80;
+    static constexpr int kRegOverheatStop = 98;
+    static constexpr int kRegOverheatRestart = 100;
+    static constexpr int kRegCalibration = 102;
+    static constexpr int kReadOnlyFirst = 4;
+    static constexpr int kReadOnlyLast = 11;
 
     // Baud rate of a baud code (register 12), 0 for an unknown code.
     static int baudOfCode(int code);

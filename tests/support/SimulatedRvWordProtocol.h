@@ -9,20 +9,20 @@ class SimulatedRvWordProtocol : public SimulatedDriveProtocol
 {
 public:
     // Register words the simulated drive gives meaning to.
-    static constexpr int REG_FIRMWARE_DATE = 1;
-    static constexpr int REG_SN = 3;               // words 3 to 5
-    static constexpr int REG_ID = 0x16;
-    static constexpr int REG_BAUD = 0x18;          // baud codes as the byte protocol's
-    static constexpr int REG_SAVE = 0x1C;          // 1 stores the registers
-    static constexpr int REG_LOCK = 0x1D;          // the key unlocks, anything else locks
-    static constexpr int REG_FORCE_REFERENCE = 0x20;
-    static constexpr int READ_ONLY_FIRST = 1;
-    static constexpr int READ_ONLY_LAST = 5;
-    static constexpr int REGISTER_COUNT = 256;
+    static constexpr int kRegFirmwareDate = 1;
+    static constexpr int kRegSn = 3;               // words 3 to 5
+    static constexpr int kRegId = 0x16;
+    static constexpr int kRegBaud = 0x18;          // baud codes as the byte protocol's
+    static constexpr int kRegSave = 0x1C;          // 1 stores the registers
+    static constexpr int kRegLock = 0x1D;          // the key unlocks, anything else locks
+    static constexpr int kRegForceReference = 0x20;
+    static constexpr int kReadOnlyFirst = 1;
+    static constexpr int kReadOnlyLast = 5;
+    static constexpr int kRegisterCount = 256;
 
-    static constexpr int CMD_STATUS = 0x30;
-    static constexpr int CMD_READ = 0x31;
-    static constexpr int CMD_WRITE = 0x32;
+    static constexpr int kCmdStatus = 0x30;
+    static constexpr int kCmdRead = 0x31;
+    static constexpr int kCmdWrite = 0x32;
 
     explicit SimulatedRvWordProtocol(quint16 unlockKey)
         : unlockKey_(unlockKey)

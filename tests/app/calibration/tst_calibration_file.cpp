@@ -164,7 +164,7 @@ void TestCalibrationFile::recordText()
 
 void TestCalibrationFile::registersAndBlocks()
 {
-    for (int r = 0; r < CalibrationFile::RECORD_COUNT; ++r)
+    for (int r = 0; r < CalibrationFile::kRecordCount; ++r)
         QCOMPARE(CalibrationFile::recordRegister(r), firstRegister(r));
     QCOMPARE(CalibrationFile::recordRegister(31), 222);
 
@@ -185,8 +185,8 @@ void TestCalibrationFile::registersAndBlocks()
         for (int i = 0; i < 4; ++i)
             recordBytes.insert(firstRegister(r) + i);
     QCOMPARE(carried, recordBytes);
-    QCOMPARE(CalibrationFile::BAUD_REGISTER, 12);
-    QCOMPARE(int(CalibrationFile::IMPORT_BAUD_CODE), 2);
+    QCOMPARE(CalibrationFile::kBaudRegister, 12);
+    QCOMPARE(int(CalibrationFile::kImportBaudCode), 2);
 }
 
 void TestCalibrationFile::buildsWholeImage()
@@ -355,7 +355,7 @@ void TestCalibrationFile::readsFirstLineOfFile_data()
     QTest::addColumn<Problem>("problem");
     QTest::addColumn<int>("found");   // records found, for a record count refusal
 
-    const int limit = CalibrationFile::MAX_LINE_BYTES;
+    const int limit = CalibrationFile::kMaxLineBytes;
     const QByteArray exported = kSampleText;
     // 32 records and a tail of blanks, the line feed as its last byte.
     const QByteArray atLimit = exported + QByteArray(limit - exported.size() - 1, ' ') + '\n';
@@ -392,7 +392,7 @@ void TestCalibrationFile::readsFirstLineOfFile()
         QVERIFY(image == untouched());
     else
         QVERIFY(image != untouched());
-    QVERIFY(file.pos() <= CalibrationFile::MAX_LINE_BYTES + kUtf8Mark.size());
+    QVERIFY(file.pos() <= CalibrationFile::kMaxLineBytes + kUtf8Mark.size());
 }
 
 void TestCalibrationFile::endlessLineIsReadNoFurtherThanTheLimit()
@@ -545,10 +545,10 @@ void TestCalibrationFile::givesUpWhenEveryNameIsTaken()
 {
     QTemporaryDir dir;
     QVERIFY(TestFiles::write(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09.txt")), "0"));
-    for (int n = 1; n < CalibrationFile::MAX_NAME_TRIES; ++n)
+    for (int n = 1; n < CalibrationFile::kMaxNameTries; ++n)
         QVERIFY(TestFiles::write(QDir(dir.path()).filePath(QStringLiteral("2024-03-05-17-08-09-%1.txt").arg(n)), "0"));
     QVERIFY(CalibrationFile::writeNew(dir.path(), kStamp, kSampleText).isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), CalibrationFile::MAX_NAME_TRIES);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), CalibrationFile::kMaxNameTries);
 }
 
 QTEST_GUILESS_MAIN(TestCalibrationFile)

@@ -99,7 +99,7 @@ private slots:
     void closingStopsTheRun();
 
 private:
-    testFun* newWindow() { return new testFun(m_f->window); }
+    testFun* newWindow() { return new testFun(f_->window); }
     static QList<QPushButton*> stepButtons(testFun* w);
     static QStringList icons(testFun* w);
     static QTimer* stepTimer(testFun* w);
@@ -111,24 +111,24 @@ private:
     int requestCount(const QString& kind) const;
     bool waitUntilDone(testFun* w, int timeoutMs = ProgramFixture::kWaitMs);
 
-    std::unique_ptr<ProgramFixture> m_f;
+    std::unique_ptr<ProgramFixture> f_;
 };
 
 void TestTestFun::init()
 {
     SignatureConnection::resetFailureCount();
-    m_f.reset(new ProgramFixture);
-    QVERIFY(m_f->openLine());
-    QVERIFY(m_f->waitUntilOperable());
+    f_.reset(new ProgramFixture);
+    QVERIFY(f_->openLine());
+    QVERIFY(f_->waitUntilOperable());
     // The pacer's own status requests would stand between a step's command and its reply.
-    emit m_f->window->stop_timer_Signal();
-    QVERIFY(m_f->drainQueuedCommands());
-    m_f->sim->clearLog();
+    emit f_->window->stop_timer_Signal();
+    QVERIFY(f_->drainQueuedCommands());
+    f_->sim->clearLog();
 }
 
 void TestTestFun::cleanup()
 {
-    m_f.reset();
+    f_.reset();
 }
 
 QList<QPushButton*> TestTestFun::stepButtons(testFun* w)
@@ -157,7 +157,7 @@ void TestTestFun::start(testFun* w)
 
 void TestTestFun::answerFromDrive(const QList<qint16>& codes)
 {
-    CKestro_RV* drive = m_f->window->drive;
+    CKestro_RV* drive = f_->window->drive;
     QMetaObject::invokeMethod(drive, [drive, codes] {
         for (const qint16 code : codes)
             emit drive->sig_test_result(code);
@@ -167,7 +167,7 @@ void TestTestFun::answerFromDrive(const QList<qint16>& codes)
 QStringList TestTestFun::stepRequestsInOrder() const
 {
     QStringList out;
-    for (const SimulatedRequest& r : m_f->sim->requests()) {
+    for (const SimulatedRequest& r : f_->sim->requests()) {
         const QString kind = requestKind(r);
         if (out.isEmpty() || out.last() != kind)
             out << kind;
@@ -178,7 +178,7 @@ QStringList TestTestFun::stepRequestsInOrder() const
 int TestTestFun::requestCount(const QString& kind) const
 {
     int n = 0;
-    for (const SimulatedRequest& r : m_f->sim->requests())
+    for (const SimulatedRequest& r : f_->sim->requests())
         n += requestKind(r) == kind ? 1 : 0;
     return n;
 }
@@ -204,7 +204,7 @@ void TestTestFun::iconsDiffer()
 void TestTestFun::form()
 {
     testFun* w = newWindow();
-    QCOMPARE(w->parent(), m_f->window);
+    QCOMPARE(w->parent(), f_->window);
     QVERIFY(w->isWindow());
     QCOMPARE(w->size(), QSize(800, 600));
     QCOMPARE(w->windowTitle(), QStringLiteral("MainWindow"));
@@ -277,8 +277,8 @@ void TestTestFun::connectionsSucceedAndAreUndone()
     start(kept);
     answerFromDrive({0});
     QTRY_COMPARE(icons(kept).first(), QStringLiteral("comfirm"));
-    QVERIFY(m_f->waitForRequests(1));
-    QCOMPARE(requestKind(m_f->sim->requests().first()), QStringLiteral("position"));
+    QVERIFY(f_->waitForRequests(1));
+    QCOMPARE(requestKind(f_->sim->requests().first()), QStringLiteral("position"));
 }
 
 void TestTestFun::idleWindowIgnoresAnswersAndClicks()
@@ -290,7 +290,7 @@ void TestTestFun::idleWindowIgnoresAnswersAndClicks()
     ProgramFixture::settle(300);
     QCOMPARE(icons(w), repeat("question", 10));
     QVERIFY(!stepTimer(w)->isActive());
-    QCOMPARE(m_f->sim->requestCount(), 0);
+    QCOMPARE(f_->sim->requestCount(), 0);
 }
 
 // ---- runs --------------------------------------------------------------------------------
@@ -336,14 +336,14 @@ void TestTestFun::pacedRunPassesWhatTheDriveAnswers()
     QFETCH(int, replyDelayMs);
     QFETCH(QStringList, icons);
 
-    SimulatedDriveLine& sim = *m_f->sim;
+    SimulatedDriveLine& sim = *f_->sim;
     sim.setStatusCommand(statusCmd);
     sim.setControlReplyCommand(controlCmd);
     sim.setReplyDelay(replyDelayMs);
     if (!ignored.isEmpty())
         sim.setRequestFilter([ignored](const SimulatedRequest& r) { return requestKind(r) != ignored; });
-    QVERIFY(QMetaObject::invokeMethod(m_f->window->pacer, "start", Qt::BlockingQueuedConnection));
-    QVERIFY(m_f->waitForRequest([](const SimulatedRequest& r) { return requestKind(r) == QLatin1String("status"); }));
+    QVERIFY(QMetaObject::invokeMethod(f_->window->pacer, "start", Qt::BlockingQueuedConnection));
+    QVERIFY(f_->waitForRequest([](const SimulatedRequest& r) { return requestKind(r) == QLatin1String("status"); }));
     sim.clearLog();
 
     testFun* w = newWindow();
@@ -369,7 +369,7 @@ void TestTestFun::pacedRunPassesWhatTheDriveAnswers()
 
 void TestTestFun::silentDriveFailsEveryStepByTime()
 {
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     testFun* w = newWindow();
     QElapsedTimer clock;
     clock.start();
@@ -400,21 +400,21 @@ void TestTestFun::silentDriveFailsEveryStepByTime()
     // Six commands per step, each on its own tick, and nothing after the run.
     for (const QString& kind : kStepRequests)
         QCOMPARE(requestCount(kind), 6);
-    QCOMPARE(m_f->sim->requestCount(), 54);
+    QCOMPARE(f_->sim->requestCount(), 54);
     QCOMPARE(stepRequestsInOrder(), kStepRequests);
 }
 
 void TestTestFun::wrongCodeIsIgnored()
 {
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     testFun* w = newWindow();
     start(w);
     answerFromDrive({0});
     QTRY_COMPARE(icons(w).at(0), QStringLiteral("comfirm"));
     // The next step keeps its question mark until its own outcome.
     QCOMPARE(icons(w).at(1), QStringLiteral("question"));
-    QVERIFY(m_f->waitForRequests(1));
-    answerFromDrive({CKestro_RV::TEST_STATUS_REPLY, CKestro_RV::TEST_READ_REPLY});
+    QVERIFY(f_->waitForRequests(1));
+    answerFromDrive({CKestro_RV::kTestStatusReply, CKestro_RV::kTestReadReply});
     QTRY_COMPARE_WITH_TIMEOUT(icons(w).at(1), QStringLiteral("fail"), 5000);
     QCOMPARE(icons(w).at(0), QStringLiteral("comfirm"));
     QCOMPARE(icons(w).at(2), QStringLiteral("busy"));
@@ -423,26 +423,26 @@ void TestTestFun::wrongCodeIsIgnored()
 
 void TestTestFun::answerAheadOfItsStep()
 {
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     testFun* w = newWindow();
     start(w);
     // Step 1's code and at once step 2's, before the first tick: both pass.
-    answerFromDrive({CKestro_RV::TEST_READ_REPLY, CKestro_RV::TEST_POS_REPLY});
+    answerFromDrive({CKestro_RV::kTestReadReply, CKestro_RV::kTestPosReply});
     QTRY_COMPARE(icons(w).mid(0, 3), (QStringList{"comfirm", "comfirm", "question"}));
-    QVERIFY(m_f->waitForRequests(1));
+    QVERIFY(f_->waitForRequests(1));
     QCOMPARE(requestCount(QStringLiteral("read")), 0);
     QCOMPARE(requestCount(QStringLiteral("position")), 0);
-    QCOMPARE(requestKind(m_f->sim->requests().first()), QStringLiteral("servo"));
+    QCOMPARE(requestKind(f_->sim->requests().first()), QStringLiteral("servo"));
 }
 
 void TestTestFun::restartResetsTheIcons()
 {
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     testFun* w = newWindow();
     start(w);
     QTRY_COMPARE_WITH_TIMEOUT(icons(w).at(1), QStringLiteral("busy"), 5000);
     QCOMPARE(icons(w).at(0), QStringLiteral("fail"));
-    m_f->sim->clearLog();
+    f_->sim->clearLog();
     QElapsedTimer clock;
     clock.start();
     start(w);
@@ -450,7 +450,7 @@ void TestTestFun::restartResetsTheIcons()
     // Begun again at step 1.
     QTRY_COMPARE_WITH_TIMEOUT(icons(w).at(0), QStringLiteral("fail"), 5000);
     QVERIFY(clock.elapsed() >= 580);
-    QCOMPARE(m_f->sim->requests().first().cmd, CKestro_RV::FRAME_CMD_READ);
+    QCOMPARE(f_->sim->requests().first().cmd, CKestro_RV::FRAME_CMD_READ);
     QCOMPARE(requestCount(QStringLiteral("read")), 6);
 }
 
@@ -466,7 +466,7 @@ void TestTestFun::twoWindowsBothReceiveEveryAnswer()
     QCOMPARE(icons(second), repeat("comfirm", 9) << "fail");
 
     // One answer reaches both.
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     start(first);
     start(second);
     answerFromDrive({0});
@@ -476,28 +476,28 @@ void TestTestFun::twoWindowsBothReceiveEveryAnswer()
 
 void TestTestFun::closingStopsTheRun()
 {
-    m_f->sim->setMuted(true);
+    f_->sim->setMuted(true);
     testFun* w = newWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     start(w);
-    QVERIFY(m_f->waitForRequests(2));
+    QVERIFY(f_->waitForRequests(2));
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
     QVERIFY(!stepTimer(w)->isActive());
     const QStringList shown = icons(w);
-    QVERIFY(m_f->drainQueuedCommands());
-    m_f->sim->clearLog();
+    QVERIFY(f_->drainQueuedCommands());
+    f_->sim->clearLog();
     // Long enough for the run to have reached save and the emergency stop.
     ProgramFixture::settle(4000);
-    QCOMPARE(m_f->sim->requestCount(), 0);
+    QCOMPARE(f_->sim->requestCount(), 0);
     QCOMPARE(icons(w), shown);
 
     // Opened again, it runs from step 1.
     w->show();
     start(w);
-    QVERIFY(m_f->waitForRequests(1));
-    QCOMPARE(requestKind(m_f->sim->requests().first()), QStringLiteral("read"));
+    QVERIFY(f_->waitForRequests(1));
+    QCOMPARE(requestKind(f_->sim->requests().first()), QStringLiteral("read"));
 }
 
 QTEST_MAIN(TestTestFun)

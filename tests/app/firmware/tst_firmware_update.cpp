@@ -141,13 +141,13 @@ private slots:
     void underTheMainWindow();
 
 private:
-    Firmware_update* dialog() const { return m_dialog.get(); }
+    Firmware_update* dialog() const { return dialog_.get(); }
     template <typename T>
     T* widget(const char* name) const
     {
-        return m_dialog->findChild<T*>(QString::fromLatin1(name));
+        return dialog_->findChild<T*>(QString::fromLatin1(name));
     }
-    QSerialPort* port() const { return m_dialog->findChild<QSerialPort*>(); }
+    QSerialPort* port() const { return dialog_->findChild<QSerialPort*>(); }
     QString status() const { return widget<QLabel>("label_Status")->text(); }
     QString view() const { return widget<FirmwareHexView>("fileViewPlainTextEdit")->toPlainText(); }
     QString file(const QString& name, const QByteArray& bytes) const;
@@ -159,45 +159,45 @@ private:
     void startManualTransfer(const QByteArray& image);
     bool quiet(int messagesBefore);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PtyPair> m_line;
-    std::unique_ptr<SimulatedBootLoader> m_loader;
-    std::unique_ptr<ModalDialogAnswerer> m_answerer;
-    std::unique_ptr<Firmware_update> m_dialog;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<PtyPair> line_;
+    std::unique_ptr<SimulatedBootLoader> loader_;
+    std::unique_ptr<ModalDialogAnswerer> answerer_;
+    std::unique_ptr<Firmware_update> dialog_;
 };
 
 void TestFirmwareUpdate::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QVERIFY(m_dir->isValid());
-    m_line.reset(new PtyPair);
-    QVERIFY(m_line->isValid());
-    m_loader.reset(new SimulatedBootLoader(*m_line));
-    m_answerer.reset(new ModalDialogAnswerer);
+    dir_.reset(new QTemporaryDir);
+    QVERIFY(dir_->isValid());
+    line_.reset(new PtyPair);
+    QVERIFY(line_->isValid());
+    loader_.reset(new SimulatedBootLoader(*line_));
+    answerer_.reset(new ModalDialogAnswerer);
     SignatureConnection::resetFailureCount();
-    m_dialog.reset(new Firmware_update(nullptr));
+    dialog_.reset(new Firmware_update(nullptr));
     QCOMPARE(SignatureConnection::failureCount(), 0);
 }
 
 void TestFirmwareUpdate::cleanup()
 {
-    m_dialog.reset();
-    m_answerer.reset();
-    m_loader.reset();
-    m_line.reset();
-    m_dir.reset();
+    dialog_.reset();
+    answerer_.reset();
+    loader_.reset();
+    line_.reset();
+    dir_.reset();
 }
 
 QString TestFirmwareUpdate::file(const QString& name, const QByteArray& bytes) const
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = dir_->filePath(name);
     return TestFiles::write(path, bytes) ? path : QString();
 }
 
 void TestFirmwareUpdate::openLine()
 {
     auto* combo = widget<QComboBox>("comboBox_com");
-    combo->addItem(m_line->slavePath());
+    combo->addItem(line_->slavePath());
     combo->setCurrentIndex(combo->count() - 1);
     QTest::mouseClick(widget<QPushButton>("Button_openCom"), Qt::LeftButton);
     QVERIFY(port()->isOpen());
@@ -205,7 +205,7 @@ void TestFirmwareUpdate::openLine()
 
 void TestFirmwareUpdate::choose(const QString& path)
 {
-    m_answerer->queueFileName(path);
+    answerer_->queueFileName(path);
     QTest::mouseClick(widget<QPushButton>("Button_OpenFile"), Qt::LeftButton);
 }
 
@@ -217,18 +217,18 @@ bool TestFirmwareUpdate::waitForRead(QSignalSpy& reads, int before)
 bool TestFirmwareUpdate::quiet(int messagesBefore)
 {
     QTest::qWait(kQuietMs);
-    return m_loader->received().size() == messagesBefore;
+    return loader_->received().size() == messagesBefore;
 }
 
 void TestFirmwareUpdate::startManualTransfer(const QByteArray& image)
 {
-    m_loader->setManual(true);
-    m_loader->setExpectedImage(image);
+    loader_->setManual(true);
+    loader_->setExpectedImage(image);
     openLine();
     choose(file(QStringLiteral("image.bin"), image));
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::Block, 1, 5000));
-    QCOMPARE(m_loader->received(Kind::Block).first().bytes, SimulatedBootLoader::expectedBlock(image, 0));
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::Block, 1, 5000));
+    QCOMPARE(loader_->received(Kind::Block).first().bytes, SimulatedBootLoader::expectedBlock(image, 0));
 }
 
 // --- form and port ---------------------------------------------------------------------
@@ -297,7 +297,7 @@ void TestFirmwareUpdate::instructionText()
 
 void TestFirmwareUpdate::textsGoThroughTheTranslator()
 {
-    m_dialog.reset();
+    dialog_.reset();
     RecordingTranslator translator;
     const QString context = QStringLiteral("Firmware_update");
     translator.add(context, QStringLiteral("固件升级"), QStringLiteral("Firmware Update"));
@@ -306,7 +306,7 @@ void TestFirmwareUpdate::textsGoThroughTheTranslator()
     translator.add(context, QStringLiteral("打开"), QStringLiteral("Open"));
     translator.add(context, QStringLiteral("显示完毕"), QStringLiteral("Display finished"));
     QVERIFY(QCoreApplication::installTranslator(&translator));
-    m_dialog.reset(new Firmware_update(nullptr));
+    dialog_.reset(new Firmware_update(nullptr));
     QCOMPARE(dialog()->windowTitle(), QStringLiteral("Firmware Update"));
     QCOMPARE(widget<QLabel>("label")->text(), QStringLiteral("COM"));
     QCOMPARE(widget<QPushButton>("Button_OpenFile")->text(), QStringLiteral("Choose file"));
@@ -341,7 +341,7 @@ void TestFirmwareUpdate::portList()
 void TestFirmwareUpdate::openingSetsTheLine()
 {
     openLine();
-    QVERIFY(m_line->waitForBaudRate(115200, 2000));
+    QVERIFY(line_->waitForBaudRate(115200, 2000));
     QCOMPARE(port()->baudRate(), 115200);
     QCOMPARE(port()->dataBits(), QSerialPort::Data8);
     QCOMPARE(port()->parity(), QSerialPort::NoParity);
@@ -355,23 +355,23 @@ void TestFirmwareUpdate::openingSetsTheLine()
 void TestFirmwareUpdate::portInUseFailsSilently()
 {
     QSerialPort other;
-    other.setPortName(m_line->slavePath());
+    other.setPortName(line_->slavePath());
     QVERIFY(other.open(QIODevice::ReadWrite));
     auto* combo = widget<QComboBox>("comboBox_com");
-    combo->addItem(m_line->slavePath());
+    combo->addItem(line_->slavePath());
     combo->setCurrentIndex(combo->count() - 1);
     QTest::mouseClick(widget<QPushButton>("Button_openCom"), Qt::LeftButton);
     QVERIFY(!port()->isOpen());
     QTest::qWait(100);
-    QCOMPARE(m_answerer->count(), 0);
+    QCOMPARE(answerer_->count(), 0);
     QCOMPARE(status(), QString());
 
     // A port that does not exist fails the same way.
-    combo->addItem(m_dir->filePath(QStringLiteral("no-such-port")));
+    combo->addItem(dir_->filePath(QStringLiteral("no-such-port")));
     combo->setCurrentIndex(combo->count() - 1);
     QTest::mouseClick(widget<QPushButton>("Button_openCom"), Qt::LeftButton);
     QVERIFY(!port()->isOpen());
-    QCOMPARE(m_answerer->count(), 0);
+    QCOMPARE(answerer_->count(), 0);
 
     other.close();
     combo->setCurrentIndex(combo->count() - 2);
@@ -383,8 +383,8 @@ void TestFirmwareUpdate::closingClosesThePort()
 {
     openLine();
     choose(file(QStringLiteral("image.bin"), pattern(3000)));
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::StartReply, 1, 5000));
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::StartReply, 1, 5000));
     // Closed during the pause: block 0 never follows, nor does a write to the closed port.
     dialog()->show();
     QVERIFY(dialog()->close());
@@ -393,7 +393,7 @@ void TestFirmwareUpdate::closingClosesThePort()
     MessageCounter messages;
     QTest::qWait(Firmware_update::kStartPauseMs + 300);
     QCOMPARE(messages.count(), 0);
-    QCOMPARE(m_loader->count(Kind::Block), 0);
+    QCOMPARE(loader_->count(Kind::Block), 0);
 }
 
 void TestFirmwareUpdate::everyWayOutEndsTheTransfer_data()
@@ -432,17 +432,17 @@ void TestFirmwareUpdate::everyWayOutEndsTheTransfer()
     }
     QVERIFY(!dialog()->isVisible());
     QVERIFY(!port()->isOpen());
-    QVERIFY(m_line->waitForBaudRate(PtyPair::kInitialBaud, 2000));
+    QVERIFY(line_->waitForBaudRate(PtyPair::kInitialBaud, 2000));
 
     // Block 0 is accepted, and later a boot loader starts anew: the dialog that went away
     // sends neither the next block nor its image.
-    const int before = m_loader->received().size();
-    QVERIFY(m_loader->answerHeldBlock());
+    const int before = loader_->received().size();
+    QVERIFY(loader_->answerHeldBlock());
     QVERIFY(quiet(before));
-    m_loader->setManual(false);
-    m_loader->sendStartRequest();
+    loader_->setManual(false);
+    loader_->sendStartRequest();
     QVERIFY(quiet(before));
-    QCOMPARE(m_loader->count(Kind::Block), 1);
+    QCOMPARE(loader_->count(Kind::Block), 1);
 }
 
 void TestFirmwareUpdate::hangUpClosesThePort_data()
@@ -463,8 +463,8 @@ void TestFirmwareUpdate::hangUpClosesThePort()
         choose(file(QStringLiteral("image.bin"), pattern(5000)));
     }
     // The adapter is pulled out.
-    m_loader.reset();
-    m_line->hangUp();
+    loader_.reset();
+    line_->hangUp();
     QTRY_VERIFY_WITH_TIMEOUT(!port()->isOpen(), 5000);
     QCOMPARE(status(), kLineGone);
 
@@ -490,9 +490,9 @@ void TestFirmwareUpdate::successiveViewsFollowEachOther()
     choose(second);
     QCOMPARE(view(), QStringLiteral("00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F\n10 11 12 13FF"));
     QCOMPARE(widget<QTextEdit>("filePathLineEdit")->toPlainText(), second);
-    QCOMPARE(m_answerer->messageBoxCount(), 0);
+    QCOMPARE(answerer_->messageBoxCount(), 0);
 
-    const ModalDialogAnswerer::Record asked = m_answerer->last();
+    const ModalDialogAnswerer::Record asked = answerer_->last();
     QCOMPARE(asked.kind, ModalDialogAnswerer::Kind::FileDialog);
     QCOMPARE(asked.title, QStringLiteral("Open File"));
     QCOMPARE(asked.directory, QDir::currentPath());
@@ -530,14 +530,14 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage()
 
     QString path;
     if (size < 0) {
-        QVERIFY(QDir(m_dir->path()).mkdir(name));
-        path = m_dir->filePath(name);
+        QVERIFY(QDir(dir_->path()).mkdir(name));
+        path = dir_->filePath(name);
     } else if (!name.isEmpty()) {
         path = file(name, QByteArray(size, char(0x11)));
     }
     choose(path);
-    QVERIFY(m_answerer->waitForCount(3));
-    const ModalDialogAnswerer::Record box = m_answerer->last();
+    QVERIFY(answerer_->waitForCount(3));
+    const ModalDialogAnswerer::Record box = answerer_->last();
     QCOMPARE(box.kind, ModalDialogAnswerer::Kind::MessageBox);
     QCOMPARE(box.title, QStringLiteral("Error Message"));
     QVERIFY2(box.text.startsWith(boxText), qPrintable(box.text));
@@ -552,18 +552,18 @@ void TestFirmwareUpdate::refusedChoiceDropsTheImage()
         QCOMPARE(status(), idle);
 
     // The earlier image is gone: a start request is not answered.
-    m_loader->sendStartRequest();
+    loader_->sendStartRequest();
     QTRY_COMPARE_WITH_TIMEOUT(status(), idle, 5000);
     QVERIFY(quiet(0));
 
     // A good choice afterwards is taken and answered.
     const QByteArray image = pattern(1500);
-    m_loader->setExpectedImage(image);
+    loader_->setExpectedImage(image);
     choose(file(QStringLiteral("after.bin"), image));
     QCOMPARE(status(), QStringLiteral("显示完毕"));
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(image));
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(image));
 }
 
 void TestFirmwareUpdate::largestImageIsAccepted()
@@ -573,7 +573,7 @@ void TestFirmwareUpdate::largestImageIsAccepted()
     const QByteArray image = pattern(largest);
     dialog()->show();
     choose(file(QStringLiteral("largest.bin"), image));
-    QCOMPARE(m_answerer->messageBoxCount(), 0);
+    QCOMPARE(answerer_->messageBoxCount(), 0);
     QCOMPARE(status(), QStringLiteral("显示完毕"));
     auto* hex = widget<FirmwareHexView>("fileViewPlainTextEdit");
     QCOMPARE(hex->toPlainText(), FirmwareImage::hexView(image));
@@ -666,19 +666,19 @@ void TestFirmwareUpdate::transferProgress()
     startManualTransfer(image);
     const int blocks = (size + 1023) / 1024;
     for (int k = 0; k < blocks; ++k) {
-        QVERIFY(m_loader->waitForCount(Kind::Block, k + 1, 5000));
-        const SimulatedBootLoader::Received block = m_loader->received(Kind::Block).at(k);
+        QVERIFY(loader_->waitForCount(Kind::Block, k + 1, 5000));
+        const SimulatedBootLoader::Received block = loader_->received(Kind::Block).at(k);
         QCOMPARE(block.bytes, SimulatedBootLoader::expectedBlock(image, k * 1024));
         QVERIFY2(block.fault.isEmpty(), qPrintable(block.fault));
         QTRY_COMPARE(status(), progress(size, k * 1024));
-        QCOMPARE(m_loader->count(Kind::EndMarker), 0);
-        QVERIFY(m_loader->answerHeldBlock());
+        QCOMPARE(loader_->count(Kind::EndMarker), 0);
+        QVERIFY(loader_->answerHeldBlock());
     }
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
     QTRY_COMPARE(status(), kComplete);
-    QCOMPARE(m_loader->image(), padded(image));
-    QCOMPARE(m_loader->count(Kind::Block), blocks);
-    QCOMPARE(m_loader->count(Kind::Stray), 0);
+    QCOMPARE(loader_->image(), padded(image));
+    QCOMPARE(loader_->count(Kind::Block), blocks);
+    QCOMPARE(loader_->count(Kind::Stray), 0);
 }
 
 void TestFirmwareUpdate::wholeTransfer_data()
@@ -706,24 +706,24 @@ void TestFirmwareUpdate::wholeTransfer()
     QFETCH(int, restartAt);
     QFETCH(QByteArray, noise);
     const QByteArray image = pattern(size);
-    m_loader->setExpectedImage(image);
-    m_loader->setSplitMessages(splitGapMs);
+    loader_->setExpectedImage(image);
+    loader_->setSplitMessages(splitGapMs);
     if (refusedBlock >= 0)
-        m_loader->refuseBlock(refusedBlock, refusals);
-    m_loader->restartAtBlock(restartAt);
+        loader_->refuseBlock(refusedBlock, refusals);
+    loader_->restartAtBlock(restartAt);
     openLine();
     choose(file(QStringLiteral("image.bin"), image));
-    m_loader->sendStartRequest(noise);
+    loader_->sendStartRequest(noise);
 
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, kTransferTimeoutMs));
-    QCOMPARE(m_loader->image(), padded(image));
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, kTransferTimeoutMs));
+    QCOMPARE(loader_->image(), padded(image));
     const int blocks = (size + 1023) / 1024;
-    const QList<SimulatedBootLoader::Received> received = m_loader->received(Kind::Block);
+    const QList<SimulatedBootLoader::Received> received = loader_->received(Kind::Block);
     for (const auto& r : received)
         QVERIFY2(r.fault.isEmpty(), qPrintable(r.fault));
-    QCOMPARE(m_loader->count(Kind::StartReply), restartAt >= 0 ? 2 : 1);
+    QCOMPARE(loader_->count(Kind::StartReply), restartAt >= 0 ? 2 : 1);
     QCOMPARE(received.size(), blocks + refusals + (restartAt >= 0 ? restartAt + 1 : 0));
-    QCOMPARE(m_loader->refusalsSent(), refusals);
+    QCOMPARE(loader_->refusalsSent(), refusals);
     if (refusedBlock >= 0) {
         // The refused block again and again, then the next one.
         for (int i = 0; i <= refusals; ++i)
@@ -732,7 +732,7 @@ void TestFirmwareUpdate::wholeTransfer()
     if (restartAt >= 0)
         QCOMPARE(received.at(restartAt + 1).bytes, SimulatedBootLoader::expectedBlock(image, 0));
     QTRY_COMPARE(status(), kComplete);
-    QCOMPARE(m_loader->count(Kind::EndMarker), 1);
+    QCOMPARE(loader_->count(Kind::EndMarker), 1);
 }
 
 void TestFirmwareUpdate::parser_data()
@@ -771,10 +771,10 @@ void TestFirmwareUpdate::parser()
     const QByteArray image = pattern(3000);
     startManualTransfer(image);
     QSignalSpy readSpy(port(), &QSerialPort::readyRead);
-    const int before = m_loader->received().size();
+    const int before = loader_->received().size();
     for (const QByteArray& bytes : reads) {
         const int count = readSpy.count();
-        m_loader->inject(bytes);
+        loader_->inject(bytes);
         QVERIFY(waitForRead(readSpy, count));
     }
 
@@ -783,18 +783,18 @@ void TestFirmwareUpdate::parser()
         return;
     }
     if (outcome == QLatin1String("restart")) {
-        QVERIFY(m_loader->waitForCount(Kind::StartReply, 2, 5000));
-        QVERIFY(m_loader->waitForCount(Kind::Block, 2, 5000));
-        QCOMPARE(m_loader->received(Kind::Block).last().bytes, SimulatedBootLoader::expectedBlock(image, 0));
+        QVERIFY(loader_->waitForCount(Kind::StartReply, 2, 5000));
+        QVERIFY(loader_->waitForCount(Kind::Block, 2, 5000));
+        QCOMPARE(loader_->received(Kind::Block).last().bytes, SimulatedBootLoader::expectedBlock(image, 0));
         QTRY_COMPARE(status(), progress(3000, 0));
     } else {
         const int block = outcome == QLatin1String("block 1") ? 1 : 0;
-        QVERIFY(m_loader->waitForCount(Kind::Block, 2, 5000));
-        QCOMPARE(m_loader->received(Kind::Block).at(1).bytes, SimulatedBootLoader::expectedBlock(image, block * 1024));
+        QVERIFY(loader_->waitForCount(Kind::Block, 2, 5000));
+        QCOMPARE(loader_->received(Kind::Block).at(1).bytes, SimulatedBootLoader::expectedBlock(image, block * 1024));
         QTRY_COMPARE(status(), progress(3000, block * 1024));
     }
     // One outcome only.
-    QVERIFY(quiet(m_loader->received().size()));
+    QVERIFY(quiet(loader_->received().size()));
 }
 
 // --- the sound behaviour where the design would harm a drive -------------------------------
@@ -804,16 +804,16 @@ void TestFirmwareUpdate::imageIsReadOnce()
     const QByteArray image = pattern(4000);
     startManualTransfer(image);
     // The file changes, shrinks and disappears while the transfer runs.
-    const QString path = m_dir->filePath(QStringLiteral("image.bin"));
+    const QString path = dir_->filePath(QStringLiteral("image.bin"));
     QVERIFY(!file(QStringLiteral("image.bin"), pattern(1500, 99)).isEmpty());
-    QVERIFY(m_loader->answerHeldBlock());
-    QVERIFY(m_loader->waitForCount(Kind::Block, 2, 5000));
+    QVERIFY(loader_->answerHeldBlock());
+    QVERIFY(loader_->waitForCount(Kind::Block, 2, 5000));
     QVERIFY(QFile::remove(path));
-    m_loader->setManual(false);
-    QVERIFY(m_loader->answerHeldBlock());
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(image));
-    QCOMPARE(m_loader->count(Kind::Block), 4);
+    loader_->setManual(false);
+    QVERIFY(loader_->answerHeldBlock());
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(image));
+    QCOMPARE(loader_->count(Kind::Block), 4);
 }
 
 void TestFirmwareUpdate::newFileDuringTransferWaitsForTheNextStart()
@@ -822,44 +822,44 @@ void TestFirmwareUpdate::newFileDuringTransferWaitsForTheNextStart()
     const QByteArray second = pattern(2100, 55);
     startManualTransfer(first);
     choose(file(QStringLiteral("second.bin"), second));
-    m_loader->setManual(false);
-    QVERIFY(m_loader->answerHeldBlock());
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(first));
+    loader_->setManual(false);
+    QVERIFY(loader_->answerHeldBlock());
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(first));
 
-    m_loader->setExpectedImage(second);
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 2, 5000));
-    QCOMPARE(m_loader->image(), padded(second));
+    loader_->setExpectedImage(second);
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 2, 5000));
+    QCOMPARE(loader_->image(), padded(second));
 }
 
 void TestFirmwareUpdate::noImageNoAnswer()
 {
     openLine();
-    m_loader->sendStartRequest();
+    loader_->sendStartRequest();
     QTRY_COMPARE_WITH_TIMEOUT(status(), kChooseFirst, 5000);
     QVERIFY(quiet(0));
 
     const QByteArray image = pattern(1500);
-    m_loader->setExpectedImage(image);
+    loader_->setExpectedImage(image);
     choose(file(QStringLiteral("image.bin"), image));
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(image));
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(image));
 }
 
 void TestFirmwareUpdate::unansweredStartRequestEndsTheTransfer()
 {
     startManualTransfer(pattern(3000));
-    const int before = m_loader->received().size();
+    const int before = loader_->received().size();
     choose(QString()); // cancelled: the image is dropped
-    QVERIFY(m_answerer->waitForCount(2));
-    m_loader->sendStartRequest();
+    QVERIFY(answerer_->waitForCount(2));
+    loader_->sendStartRequest();
     QTRY_COMPARE_WITH_TIMEOUT(status(), kChooseFirst, 5000);
     QVERIFY(quiet(before));
     // The boot loader began anew without an answer: the old transfer's blocks stay home.
     QSignalSpy readSpy(port(), &QSerialPort::readyRead);
-    m_loader->inject(QByteArray::fromHex("AA5501AA"));
+    loader_->inject(QByteArray::fromHex("AA5501AA"));
     QVERIFY(waitForRead(readSpy, 0));
     QVERIFY(quiet(before));
 }
@@ -877,25 +877,25 @@ void TestFirmwareUpdate::pauseAfterStartReply()
 {
     QFETCH(QByteArray, duringPause);
     const QByteArray image = pattern(2500);
-    m_loader->setExpectedImage(image);
-    m_loader->setManual(true);
+    loader_->setExpectedImage(image);
+    loader_->setManual(true);
     openLine();
     choose(file(QStringLiteral("image.bin"), image));
     QSignalSpy readSpy(port(), &QSerialPort::readyRead);
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::StartReply, 1, 5000));
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::StartReply, 1, 5000));
     const bool restart = duringPause == QByteArray::fromHex("AAAA");
     if (restart)
-        m_loader->sendStartRequest();
+        loader_->sendStartRequest();
     else if (!duringPause.isEmpty())
-        m_loader->inject(duringPause);
+        loader_->inject(duringPause);
     if (!duringPause.isEmpty())
         QVERIFY(waitForRead(readSpy, 1));
 
-    QVERIFY(m_loader->waitForCount(Kind::Block, 1, 5000));
-    QVERIFY(quiet(m_loader->received().size()));
-    const QList<SimulatedBootLoader::Received> replies = m_loader->received(Kind::StartReply);
-    const QList<SimulatedBootLoader::Received> blocks = m_loader->received(Kind::Block);
+    QVERIFY(loader_->waitForCount(Kind::Block, 1, 5000));
+    QVERIFY(quiet(loader_->received().size()));
+    const QList<SimulatedBootLoader::Received> replies = loader_->received(Kind::StartReply);
+    const QList<SimulatedBootLoader::Received> blocks = loader_->received(Kind::Block);
     QCOMPARE(replies.size(), restart ? 2 : 1);
     QCOMPARE(blocks.size(), 1);
     QCOMPARE(blocks.first().bytes, SimulatedBootLoader::expectedBlock(image, 0));
@@ -908,10 +908,10 @@ void TestFirmwareUpdate::pauseAfterStartReply()
     QVERIFY2(afterReplyUs >= (Firmware_update::kStartPauseMs - 20) * 1000, qPrintable(QString::number(afterReplyUs)));
     QVERIFY2(afterReplyUs < 5000 * 1000, qPrintable(QString::number(afterReplyUs)));
 
-    m_loader->setManual(false);
-    QVERIFY(m_loader->answerHeldBlock());
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(image));
+    loader_->setManual(false);
+    QVERIFY(loader_->answerHeldBlock());
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(image));
 }
 
 void TestFirmwareUpdate::parserStartsAfreshPerOpening_data()
@@ -928,23 +928,23 @@ void TestFirmwareUpdate::parserStartsAfreshPerOpening()
     startManualTransfer(image);
     // Half a message is left in the parser when the line is given up.
     QSignalSpy readSpy(port(), &QSerialPort::readyRead);
-    m_loader->inject(QByteArray::fromHex("AA55"));
+    loader_->inject(QByteArray::fromHex("AA55"));
     QVERIFY(waitForRead(readSpy, 0));
     if (newDialog) {
         QVERIFY(dialog()->close());
-        m_dialog.reset(new Firmware_update(nullptr));
+        dialog_.reset(new Firmware_update(nullptr));
         openLine();
         choose(file(QStringLiteral("image.bin"), image));
     } else {
         QTest::mouseClick(widget<QPushButton>("Button_openCom"), Qt::LeftButton);
         QVERIFY(port()->isOpen());
     }
-    m_loader->clearRecord();
-    m_loader->setManual(false);
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::StartReply, 1, 5000));
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    QCOMPARE(m_loader->image(), padded(image));
+    loader_->clearRecord();
+    loader_->setManual(false);
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::StartReply, 1, 5000));
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    QCOMPARE(loader_->image(), padded(image));
 }
 
 void TestFirmwareUpdate::repliesBeforeAnyStartRequestAreIgnored_data()
@@ -958,7 +958,7 @@ void TestFirmwareUpdate::repliesBeforeAnyStartRequestAreIgnored()
     openLine();
     choose(file(QStringLiteral("image.bin"), pattern(3000)));
     QSignalSpy readSpy(port(), &QSerialPort::readyRead);
-    m_loader->inject(reply);
+    loader_->inject(reply);
     QVERIFY(waitForRead(readSpy, 0));
     QVERIFY(quiet(0));
     QCOMPARE(status(), QStringLiteral("显示完毕"));
@@ -973,46 +973,46 @@ void TestFirmwareUpdate::repliesAfterTheEndMarker()
 {
     QFETCH(QByteArray, reply);
     const QByteArray image = pattern(1100);
-    m_loader->setExpectedImage(image);
+    loader_->setExpectedImage(image);
     openLine();
     choose(file(QStringLiteral("image.bin"), image));
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, 5000));
-    const int blocks = m_loader->count(Kind::Block);
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, 5000));
+    const int blocks = loader_->count(Kind::Block);
     for (int n = 2; n <= 4; ++n) {
-        m_loader->inject(reply);
-        QVERIFY(m_loader->waitForCount(Kind::EndMarker, n, 5000));
+        loader_->inject(reply);
+        QVERIFY(loader_->waitForCount(Kind::EndMarker, n, 5000));
         QCOMPARE(status(), kComplete);
     }
-    QCOMPARE(m_loader->count(Kind::Block), blocks);
-    QCOMPARE(m_loader->image(), padded(image));
+    QCOMPARE(loader_->count(Kind::Block), blocks);
+    QCOMPARE(loader_->image(), padded(image));
 }
 
 void TestFirmwareUpdate::underTheMainWindow()
 {
     // The program's own dialog: a child of the main window, whose threads and pacer run on.
-    m_dialog.reset();
+    dialog_.reset();
     ProgramFixture program;
     program.answerer.setEnabled(false); // this suite's answerer serves the dialog
     QPointer<Firmware_update> owned = new Firmware_update(program.window);
-    m_dialog.reset(owned.data());
+    dialog_.reset(owned.data());
     QCOMPARE(dialog()->parent(), program.window);
     QVERIFY(dialog()->isWindow());
     const QByteArray image = pattern(6000);
-    m_loader->setExpectedImage(image);
+    loader_->setExpectedImage(image);
     openLine();
-    QVERIFY(m_line->waitForBaudRate(115200, 2000));
+    QVERIFY(line_->waitForBaudRate(115200, 2000));
     choose(file(QStringLiteral("image.bin"), image));
-    QCOMPARE(m_answerer->last().parent, dialog());
-    m_loader->sendStartRequest();
-    QVERIFY(m_loader->waitForCount(Kind::EndMarker, 1, kTransferTimeoutMs));
-    QCOMPARE(m_loader->image(), padded(image));
+    QCOMPARE(answerer_->last().parent, dialog());
+    loader_->sendStartRequest();
+    QVERIFY(loader_->waitForCount(Kind::EndMarker, 1, kTransferTimeoutMs));
+    QCOMPARE(loader_->image(), padded(image));
 
     // It goes with the main window, and its port with it.
-    (void)m_dialog.release();
+    (void)dialog_.release();
     program.destroyWindow();
     QVERIFY(owned.isNull());
-    QVERIFY(m_line->waitForBaudRate(PtyPair::kInitialBaud, 2000));
+    QVERIFY(line_->waitForBaudRate(PtyPair::kInitialBaud, 2000));
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

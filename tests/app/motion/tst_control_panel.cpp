@@ -54,30 +54,30 @@ private:
     // carrying `value`.
     void expectOneSetPoint(int frameCmd, int value);
 
-    std::unique_ptr<ProgramFixture> f;
+    std::unique_ptr<ProgramFixture> f_;
 };
 
 void TestControlPanel::init()
 {
-    f = std::make_unique<ProgramFixture>();
+    f_ = std::make_unique<ProgramFixture>();
 }
 
 void TestControlPanel::cleanup()
 {
-    f.reset();
+    f_.reset();
 }
 
 void TestControlPanel::openLine()
 {
-    QVERIFY(f->openLine());
-    QVERIFY(f->waitUntilOperable());
+    QVERIFY(f_->openLine());
+    QVERIFY(f_->waitUntilOperable());
 }
 
 void TestControlPanel::expectOneSetPoint(int frameCmd, int value)
 {
-    QVERIFY(f->waitForRequest([frameCmd](const SimulatedRequest& r) { return r.cmd == frameCmd; }));
-    f->settle(150);
-    const QList<SimulatedRequest> sent = f->requestsOf(frameCmd);
+    QVERIFY(f_->waitForRequest([frameCmd](const SimulatedRequest& r) { return r.cmd == frameCmd; }));
+    f_->settle(150);
+    const QList<SimulatedRequest> sent = f_->requestsOf(frameCmd);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].reg, 55);
     QCOMPARE(int(ProgramFixture::wordOf(sent[0])), value);
@@ -86,14 +86,14 @@ void TestControlPanel::expectOneSetPoint(int frameCmd, int value)
 void TestControlPanel::sliderDragSendsOnePositionWithTheLastValue()
 {
     openLine();
-    auto* slider = f->widget<QSlider>("Slider_Pos");
-    f->holdPacer();
+    auto* slider = f_->widget<QSlider>("Slider_Pos");
+    f_->holdPacer();
     for (int v = 0; v <= 2000; v += 7)
         slider->setValue(v);
     slider->setValue(2000);
-    QCOMPARE(f->widget<QSpinBox>("spinBox_Pos")->value(), 2000);
-    f->sim->clearLog();
-    f->resumePacer();
+    QCOMPARE(f_->widget<QSpinBox>("spinBox_Pos")->value(), 2000);
+    f_->sim->clearLog();
+    f_->resumePacer();
     expectOneSetPoint(CKestro_RV::FRAME_CMD_POS, 2000);
 }
 
@@ -116,23 +116,23 @@ void TestControlPanel::positionButtons()
     QFETCH(int, sent);
 
     openLine();
-    auto* slider = f->widget<QSlider>("Slider_Pos");
+    auto* slider = f_->widget<QSlider>("Slider_Pos");
     slider->setValue(300);
-    QVERIFY(f->waitForRequest([](const SimulatedRequest& r) {
+    QVERIFY(f_->waitForRequest([](const SimulatedRequest& r) {
         return r.cmd == CKestro_RV::FRAME_CMD_POS && ProgramFixture::wordOf(r) == 300;
     }));
-    f->sim->clearLog();
+    f_->sim->clearLog();
     if (typed >= 0) {
         // A typed position waits for "确认"; the slider stays where it is.
-        f->widget<QSpinBox>("spinBox_Pos")->setValue(typed);
-        f->settle(150);
-        QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_POS).size(), 0);
+        f_->widget<QSpinBox>("spinBox_Pos")->setValue(typed);
+        f_->settle(150);
+        QCOMPARE(f_->requestsOf(CKestro_RV::FRAME_CMD_POS).size(), 0);
         QCOMPARE(slider->value(), 300);
     }
-    QTest::mouseClick(f->widget<QPushButton>(button), Qt::LeftButton);
+    QTest::mouseClick(f_->widget<QPushButton>(button), Qt::LeftButton);
     expectOneSetPoint(CKestro_RV::FRAME_CMD_POS, sent);
     QCOMPARE(slider->value(), 300);
-    QTRY_COMPARE_WITH_TIMEOUT(f->sim->unit().target, double(sent), ProgramFixture::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f_->sim->unit().target, double(sent), ProgramFixture::kWaitMs);
 }
 
 void TestControlPanel::outputSliders_data()
@@ -156,32 +156,32 @@ void TestControlPanel::outputSliders()
     QFETCH(int, sent);
 
     openLine();
-    auto* s = f->widget<QSlider>(slider);
+    auto* s = f_->widget<QSlider>(slider);
     if (from != 0) {
         s->setValue(from);
-        QVERIFY(f->waitForRequest([](const SimulatedRequest& r) { return r.cmd == CKestro_RV::FRAME_CMD_PWM; }));
+        QVERIFY(f_->waitForRequest([](const SimulatedRequest& r) { return r.cmd == CKestro_RV::FRAME_CMD_PWM; }));
     }
-    f->sim->clearLog();
+    f_->sim->clearLog();
     s->setValue(to);
     expectOneSetPoint(CKestro_RV::FRAME_CMD_PWM, sent);
     // The spin box follows the slider.
     const QString box = slider == "Slider_Out_P" ? "spinBox_Out_P" : "spinBox_Out_N";
-    QCOMPARE(f->widget<QSpinBox>(box)->value(), to);
+    QCOMPARE(f_->widget<QSpinBox>(box)->value(), to);
 }
 
 void TestControlPanel::typedOutputAboveTheSliderEnd()
 {
     openLine();
-    f->holdPacer();
-    f->widget<QSpinBox>("spinBox_Out_P")->setValue(1500);
+    f_->holdPacer();
+    f_->widget<QSpinBox>("spinBox_Out_P")->setValue(1500);
     // The slider stops at 1000 and pulls the box back; the typed value is written last.
-    QCOMPARE(f->widget<QSlider>("Slider_Out_P")->value(), 1000);
-    QCOMPARE(f->widget<QSpinBox>("spinBox_Out_P")->value(), 1000);
-    const PacerCore::Command slot = f->window->pacer->oneShot();
+    QCOMPARE(f_->widget<QSlider>("Slider_Out_P")->value(), 1000);
+    QCOMPARE(f_->widget<QSpinBox>("spinBox_Out_P")->value(), 1000);
+    const PacerCore::Command slot = f_->window->pacer->oneShot();
     QCOMPARE(slot.cmd, int(CKestro_RV::CMD_PWM));
     QCOMPARE(slot.val, 1500);
-    f->sim->clearLog();
-    f->resumePacer();
+    f_->sim->clearLog();
+    f_->resumePacer();
     expectOneSetPoint(CKestro_RV::FRAME_CMD_PWM, 1500);
 }
 
@@ -198,16 +198,16 @@ void TestControlPanel::buttonsBeforeAnyPort()
 {
     QFETCH(QString, button);
 
-    QCOMPARE(f->window->codec->lastSerialError.load(), SERIAL_NOT_OPENED);
-    f->window->patternCombo->setCurrentIndex(1);
-    f->window->startButton->click();
-    QCOMPARE(int(f->window->patternRunning), 1);
-    QSignalSpy commands(f->window, &MainWindow::ControlDrv_V0_Signal);
-    QTest::mouseClick(f->widget<QPushButton>(button), Qt::LeftButton);
-    f->settle(100);
+    QCOMPARE(f_->window->codec->lastSerialError.load(), SERIAL_NOT_OPENED);
+    f_->window->patternCombo->setCurrentIndex(1);
+    f_->window->startButton->click();
+    QCOMPARE(int(f_->window->patternRunning), 1);
+    QSignalSpy commands(f_->window, &MainWindow::ControlDrv_V0_Signal);
+    QTest::mouseClick(f_->widget<QPushButton>(button), Qt::LeftButton);
+    f_->settle(100);
     QCOMPARE(commands.count(), 0);
     // Only "急停" stops the pattern.
-    QCOMPARE(int(f->window->patternRunning), button == "pushButton_EStop" ? 0 : 1);
+    QCOMPARE(int(f_->window->patternRunning), button == "pushButton_EStop" ? 0 : 1);
 }
 
 void TestControlPanel::commandButtonsOnTheWire_data()
@@ -233,13 +233,13 @@ void TestControlPanel::commandButtonsOnTheWire()
     QFETCH(QByteArray, data);
 
     openLine();
-    QSignalSpy commands(f->window, &MainWindow::ControlDrv_V0_Signal);
-    f->sim->clearLog();
-    QTest::mouseClick(f->widget<QPushButton>(button), Qt::LeftButton);
+    QSignalSpy commands(f_->window, &MainWindow::ControlDrv_V0_Signal);
+    f_->sim->clearLog();
+    QTest::mouseClick(f_->widget<QPushButton>(button), Qt::LeftButton);
     QCOMPARE(commands.count(), 1);
     QCOMPARE(commands[0][0].toInt(), code);
     QCOMPARE(commands[0][1].toInt(), 0);
-    QVERIFY(f->waitForRequest([&](const SimulatedRequest& r) {
+    QVERIFY(f_->waitForRequest([&](const SimulatedRequest& r) {
         return r.cmd == frameCmd && r.reg == reg && r.data == data;
     }));
 }
@@ -247,14 +247,14 @@ void TestControlPanel::commandButtonsOnTheWire()
 void TestControlPanel::eStopDuringAPattern()
 {
     openLine();
-    f->window->patternCombo->setCurrentIndex(1);
-    f->window->startButton->click();
-    QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+    f_->window->patternCombo->setCurrentIndex(1);
+    f_->window->startButton->click();
+    QVERIFY(f_->waitUntil([this] { return f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
 
-    const qint64 clicked = f->sim->nowMs();
-    QTest::mouseClick(f->widget<QPushButton>("pushButton_EStop"), Qt::LeftButton);
-    QCOMPARE(int(f->window->patternRunning), 0);
-    QVERIFY(f->waitForRequest(isStop));
+    const qint64 clicked = f_->sim->nowMs();
+    QTest::mouseClick(f_->widget<QPushButton>("pushButton_EStop"), Qt::LeftButton);
+    QCOMPARE(int(f_->window->patternRunning), 0);
+    QVERIFY(f_->waitForRequest(isStop));
     // What the pacer sent in the ticks after the stop.
     auto stopIndex = [](const QList<SimulatedRequest>& log) {
         for (int i = 0; i < log.size(); ++i)
@@ -262,12 +262,12 @@ void TestControlPanel::eStopDuringAPattern()
                 return i;
         return -1;
     };
-    QVERIFY(f->waitUntil([&] {
-        const QList<SimulatedRequest> log = f->sim->requests();
+    QVERIFY(f_->waitUntil([&] {
+        const QList<SimulatedRequest> log = f_->sim->requests();
         return log.size() - stopIndex(log) > 10;
     }));
 
-    const QList<SimulatedRequest> log = f->sim->requests();
+    const QList<SimulatedRequest> log = f_->sim->requests();
     const int stopAt = stopIndex(log);
     // The stop follows the click after the button's 20 ms wait ...
     QVERIFY2(log[stopAt].timeMs - clicked >= 15, qPrintable(QString::number(log[stopAt].timeMs - clicked)));
@@ -280,14 +280,14 @@ void TestControlPanel::eStopDuringAPattern()
 void TestControlPanel::eStopDropsAWaitingMotionCommand()
 {
     openLine();
-    f->holdPacer();
-    f->widget<QSlider>("Slider_Pos")->setValue(1234);
-    f->sim->clearLog();
-    QTest::mouseClick(f->widget<QPushButton>("pushButton_EStop"), Qt::LeftButton);
-    f->resumePacer();
-    QVERIFY(f->waitForRequest(isStop));
-    QVERIFY(f->waitUntil([this] { return f->statusRequestCount() >= 5; }));
-    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_POS).size(), 0);
+    f_->holdPacer();
+    f_->widget<QSlider>("Slider_Pos")->setValue(1234);
+    f_->sim->clearLog();
+    QTest::mouseClick(f_->widget<QPushButton>("pushButton_EStop"), Qt::LeftButton);
+    f_->resumePacer();
+    QVERIFY(f_->waitForRequest(isStop));
+    QVERIFY(f_->waitUntil([this] { return f_->statusRequestCount() >= 5; }));
+    QCOMPARE(f_->requestsOf(CKestro_RV::FRAME_CMD_POS).size(), 0);
 }
 
 void TestControlPanel::strokeList_data()
@@ -308,11 +308,11 @@ void TestControlPanel::strokeList()
     QFETCH(QString, text);
     QFETCH(double, mm);
 
-    auto* stroke = f->widget<QComboBox>("comboBox_strockSelect");
+    auto* stroke = f_->widget<QComboBox>("comboBox_strockSelect");
     stroke->setCurrentIndex(index == 1 ? 2 : 1);
     stroke->setCurrentIndex(index);
     QCOMPARE(stroke->currentText(), text);
-    QCOMPARE(f->window->drive->strokeMm.load(), mm);
+    QCOMPARE(f_->window->drive->strokeMm.load(), mm);
 }
 
 QTEST_MAIN(TestControlPanel)

@@ -53,23 +53,23 @@ private:
     void fill(const MotionPattern::TableRow& row);
     void openLine();
 
-    std::unique_ptr<ProgramFixture> f;
+    std::unique_ptr<ProgramFixture> f_;
 };
 
 void TestProgramPatterns::init()
 {
-    f = std::make_unique<ProgramFixture>();
+    f_ = std::make_unique<ProgramFixture>();
 }
 
 void TestProgramPatterns::cleanup()
 {
-    f.reset();
+    f_.reset();
 }
 
 void TestProgramPatterns::fill(const MotionPattern::TableRow& row)
 {
-    QTableWidget* t = f->window->tableWidget_moveSet;
-    f->window->patternCombo->setCurrentIndex(row.patternIndex);
+    QTableWidget* t = f_->window->tableWidget_moveSet;
+    f_->window->patternCombo->setCurrentIndex(row.patternIndex);
     const QString cells[5] = {row.max, row.min, row.interval, row.period, row.count};
     for (int c = 0; c < 5; ++c)
         t->item(1, c + 1)->setText(cells[c]);
@@ -77,8 +77,8 @@ void TestProgramPatterns::fill(const MotionPattern::TableRow& row)
 
 void TestProgramPatterns::openLine()
 {
-    QVERIFY(f->openLine());
-    QVERIFY(f->waitUntilOperable());
+    QVERIFY(f_->openLine());
+    QVERIFY(f_->waitUntilOperable());
 }
 
 void TestProgramPatterns::startReadsTheTable_data()
@@ -109,10 +109,10 @@ void TestProgramPatterns::startReadsTheTable()
     QFETCH(MotionPattern::TableRow, row);
 
     fill(row);
-    f->window->startButton->click();
-    QCOMPARE(int(f->window->patternRunning), 1);
-    QTEST(f->window->tableWidget_moveSet->item(1, 3)->text(), "intervalCell");
-    const mytimer* p = f->window->pacer;
+    f_->window->startButton->click();
+    QCOMPARE(int(f_->window->patternRunning), 1);
+    QTEST(f_->window->tableWidget_moveSet->item(1, 3)->text(), "intervalCell");
+    const mytimer* p = f_->window->pacer;
     QTEST(int(p->pattern), "pattern");
     QTEST(p->posA, "posA");
     QTEST(p->posB, "posB");
@@ -126,40 +126,40 @@ void TestProgramPatterns::secondStartRestartsAndStopEnds()
 {
     openLine();
     fill(tableRow(1, "2000", "0", "100", "1000", "20"));
-    f->window->startButton->click();
-    QVERIFY(f->waitUntil([this] { return f->window->pacer->cycleCount >= 2; }));
+    f_->window->startButton->click();
+    QVERIFY(f_->waitUntil([this] { return f_->window->pacer->cycleCount >= 2; }));
     // A start while running takes the new row and counts from 1; nothing stops first.
     fill(tableRow(2, "1500", "500", "100", "1000", "20"));
-    f->window->startButton->click();
-    QCOMPARE(int(f->window->patternRunning), 1);
-    QCOMPARE(int(f->window->pacer->cycleCount), 1);
-    QCOMPARE(int(f->window->pacer->pattern), 2);
+    f_->window->startButton->click();
+    QCOMPARE(int(f_->window->patternRunning), 1);
+    QCOMPARE(int(f_->window->pacer->cycleCount), 1);
+    QCOMPARE(int(f_->window->pacer->pattern), 2);
 
-    f->window->stopButton->click();
-    QCOMPARE(int(f->window->patternRunning), 0);
+    f_->window->stopButton->click();
+    QCOMPARE(int(f_->window->patternRunning), 0);
     // Set-points already on their way may still arrive; nothing new is sent.
-    QVERIFY(f->drainQueuedCommands());
-    f->sim->clearLog();
-    QVERIFY(f->waitUntil([this] { return f->statusRequestCount() >= 10; }));
-    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
+    QVERIFY(f_->drainQueuedCommands());
+    f_->sim->clearLog();
+    QVERIFY(f_->waitUntil([this] { return f_->statusRequestCount() >= 10; }));
+    QCOMPARE(f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
 }
 
 void TestProgramPatterns::triangleOnTheWire()
 {
     openLine();
-    f->sim->clearLog();
+    f_->sim->clearLog();
     // Two cycles of 3 s up and down and 100 ms of rest.
     fill(tableRow(1, "2000", "0", "100", "3000", "2"));
-    f->window->startButton->click();
+    f_->window->startButton->click();
     int highestRod = 0;
-    QVERIFY(f->waitUntil([&] {
-        highestRod = qMax(highestRod, f->sim->position());
-        return f->window->patternRunning == 0;
+    QVERIFY(f_->waitUntil([&] {
+        highestRod = qMax(highestRod, f_->sim->position());
+        return f_->window->patternRunning == 0;
     }));
-    QCOMPARE(int(f->window->pacer->cycleCount), 2);
-    QVERIFY(f->drainQueuedCommands());
+    QCOMPARE(int(f_->window->pacer->cycleCount), 2);
+    QVERIFY(f_->drainQueuedCommands());
 
-    const QList<SimulatedRequest> log = f->sim->requests();
+    const QList<SimulatedRequest> log = f_->sim->requests();
     QList<int> points;
     for (int i = 0; i < log.size(); ++i) {
         if (log[i].cmd != CKestro_RV::FRAME_CMD_SERVO)
@@ -189,20 +189,20 @@ void TestProgramPatterns::triangleOnTheWire()
     QVERIFY2(points.last() <= 200, qPrintable(QString::number(points.last())));
     // The simulated rod followed the set-points up and back.
     QVERIFY2(highestRod >= 1500, qPrintable(QString::number(highestRod)));
-    QVERIFY(qAbs(f->sim->position() - points.last()) <= 50);
+    QVERIFY(qAbs(f_->sim->position() - points.last()) <= 50);
 }
 
 void TestProgramPatterns::reciprocatingOnTheWire()
 {
     openLine();
-    f->sim->clearLog();
+    f_->sim->clearLog();
     fill(tableRow(0, "1600", "400", "300", "5000", "3"));
-    f->window->startButton->click();
-    QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
-    QVERIFY(f->drainQueuedCommands());
+    f_->window->startButton->click();
+    QVERIFY(f_->waitUntil([this] { return f_->window->patternRunning == 0; }));
+    QVERIFY(f_->drainQueuedCommands());
 
     QList<int> positions;
-    for (const SimulatedRequest& r : f->requestsOf(CKestro_RV::FRAME_CMD_POS))
+    for (const SimulatedRequest& r : f_->requestsOf(CKestro_RV::FRAME_CMD_POS))
         positions.append(ProgramFixture::wordOf(r));
     // Each of the three cycles goes to posB (one or more ticks near 300 ms), then posA once.
     QCOMPARE(positions.count(400), 3);
@@ -219,7 +219,7 @@ void TestProgramPatterns::reciprocatingOnTheWire()
             ++cycle;
         }
     }
-    QVERIFY(f->waitUntil([this] { return qAbs(f->sim->position() - 400) <= 5; }));
+    QVERIFY(f_->waitUntil([this] { return qAbs(f_->sim->position() - 400) <= 5; }));
 }
 
 void TestProgramPatterns::unreadablePeriodRestsAndPolls_data()
@@ -238,45 +238,45 @@ void TestProgramPatterns::unreadablePeriodRestsAndPolls()
     QFETCH(int, pattern);
     QFETCH(QString, period);
     openLine();
-    f->sim->clearLog();
+    f_->sim->clearLog();
     // The period reads as 0: three cycles of a 300 ms rest each, with status requests.
     fill(tableRow(pattern, "2000", "0", "300", period, "3"));
     QElapsedTimer ran;
     ran.start();
-    f->window->startButton->click();
-    QVERIFY(f->waitUntil([this] { return f->window->patternRunning == 0; }));
+    f_->window->startButton->click();
+    QVERIFY(f_->waitUntil([this] { return f_->window->patternRunning == 0; }));
     const qint64 ranMs = ran.elapsed();
-    const int polled = f->statusRequestCount();
-    QCOMPARE(int(f->window->pacer->cycleCount), 3);
+    const int polled = f_->statusRequestCount();
+    QCOMPARE(int(f_->window->pacer->cycleCount), 3);
     QVERIFY2(ranMs >= 850, qPrintable(QString::number(ranMs)));
     QVERIFY2(polled >= 15, qPrintable(QString::number(polled)));
-    QVERIFY(f->drainQueuedCommands());
-    QCOMPARE(f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
+    QVERIFY(f_->drainQueuedCommands());
+    QCOMPARE(f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size(), 0);
 }
 
 void TestProgramPatterns::parameterReadWhileAPatternRuns()
 {
     openLine();
-    f->window->patternCombo->setCurrentIndex(1);
-    f->window->startButton->click();
-    QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
-    f->sim->clearLog();
+    f_->window->patternCombo->setCurrentIndex(1);
+    f_->window->startButton->click();
+    QVERIFY(f_->waitUntil([this] { return f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+    f_->sim->clearLog();
 
     // The table's read: blocking reads in the device thread while the pacer ticks.
-    f->window->paraTable->on_pushButton_read_clicked_SLot();
-    QCOMPARE(f->answerer.messageBoxCount(), 0);
+    f_->window->paraTable->on_pushButton_read_clicked_SLot();
+    QCOMPARE(f_->answerer.messageBoxCount(), 0);
 
-    const QByteArray image(reinterpret_cast<const char*>(f->window->drive->registerImage), 256);
-    const QByteArray sim = f->sim->registers();
+    const QByteArray image(reinterpret_cast<const char*>(f_->window->drive->registerImage), 256);
+    const QByteArray sim = f_->sim->registers();
     const int blocks[][2] = {{2, 2}, {4, 2}, {6, 6}, {12, 2}, {24, 10}, {49, 2},
                              {67, 4}, {80, 2}, {88, 6}, {96, 4}, {100, 2}};
     for (const auto& b : blocks)
         QVERIFY2(image.mid(b[0], b[1]) == sim.mid(b[0], b[1]), qPrintable(QString("register %1").arg(b[0])));
-    QTRY_COMPARE_WITH_TIMEOUT(f->window->paraTable->p_tableWidget->item(0, 1)->text(), QStringLiteral("1"),
+    QTRY_COMPARE_WITH_TIMEOUT(f_->window->paraTable->p_tableWidget->item(0, 1)->text(), QStringLiteral("1"),
                               ProgramFixture::kWaitMs);
 
     // While the reads ran the pacer kept to its slow poll.
-    const QList<SimulatedRequest> log = f->sim->requests();
+    const QList<SimulatedRequest> log = f_->sim->requests();
     qint64 firstRead = -1;
     qint64 lastRead = -1;
     for (const SimulatedRequest& r : log) {
@@ -290,8 +290,8 @@ void TestProgramPatterns::parameterReadWhileAPatternRuns()
     for (const SimulatedRequest& r : log)
         QVERIFY(r.cmd != CKestro_RV::FRAME_CMD_SERVO || r.timeMs < firstRead || r.timeMs > lastRead);
     // ... and the pattern goes on afterwards.
-    f->sim->clearLog();
-    QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+    f_->sim->clearLog();
+    QVERIFY(f_->waitUntil([this] { return f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
 }
 
 void TestProgramPatterns::newSearchLeavesTheFoundDriveAlone_data()
@@ -309,17 +309,17 @@ void TestProgramPatterns::newSearchLeavesTheFoundDriveAlone()
 {
     QFETCH(Search, search);
     QFETCH(Pending, pending);
-    MainWindow* w = f->window;
+    MainWindow* w = f_->window;
     openLine();
     if (pending == Pending::RunningPattern) {
         fill(tableRow(2, "2000", "0", "100", "1000", "200"));
         w->startButton->click();
-        QVERIFY(f->waitUntil([this] { return f->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
+        QVERIFY(f_->waitUntil([this] { return f_->requestsOf(CKestro_RV::FRAME_CMD_SERVO).size() >= 5; }));
     } else {
         // The line goes dead; a slider move then waits in the one-shot slot.
-        f->sim->setMuted(true);
-        QVERIFY(f->waitUntil([w] { return !w->drive->isAllowedToOperate(); }));
-        f->widget<QSlider>(QStringLiteral("Slider_Pos"))->setValue(2000);
+        f_->sim->setMuted(true);
+        QVERIFY(f_->waitUntil([w] { return !w->drive->isAllowedToOperate(); }));
+        f_->widget<QSlider>(QStringLiteral("Slider_Pos"))->setValue(2000);
         QCOMPARE(w->pacer->oneShot().cmd, int(CKestro_RV::CMD_POS));
     }
 
@@ -356,7 +356,7 @@ void TestProgramPatterns::newSearchLeavesTheFoundDriveAlone()
             n += ProgramFixture::controlOpcode(r) == CKestro_RV::OP_STATUS ? 1 : 0;
         return n;
     };
-    QVERIFY(f->waitUntil([&] { return statusRequests() >= 40; }));
+    QVERIFY(f_->waitUntil([&] { return statusRequests() >= 40; }));
     for (const SimulatedRequest& r : other.requests())
         QVERIFY2(r.cmd != CKestro_RV::FRAME_CMD_SERVO && r.cmd != CKestro_RV::FRAME_CMD_POS,
                  qPrintable(QStringLiteral("command 0x%1 with %2").arg(r.cmd, 0, 16).arg(ProgramFixture::wordOf(r))));

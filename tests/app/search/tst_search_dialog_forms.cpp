@@ -80,17 +80,17 @@ private slots:
     void buttonBoxClosesTheSingleSearch();
 
 private:
-    std::unique_ptr<ProgramFixture> program;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void TestSearchDialogForms::initTestCase()
 {
-    program = std::make_unique<ProgramFixture>(ProgramFixture::Options{1, false});
+    program_ = std::make_unique<ProgramFixture>(ProgramFixture::Options{1, false});
 }
 
 void TestSearchDialogForms::cleanupTestCase()
 {
-    program.reset();
+    program_.reset();
 }
 
 void TestSearchDialogForms::dialogs_data()
@@ -109,11 +109,11 @@ void TestSearchDialogForms::dialogs()
     QFETCH(QString, objectName);
     QFETCH(QSize, size);
     QFETCH(QString, title);
-    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program_->window);
     QCOMPARE(d->objectName(), objectName);
     QCOMPARE(d->size(), size);
     QCOMPARE(d->windowTitle(), title);
-    QCOMPARE(d->parentWidget(), program->window);
+    QCOMPARE(d->parentWidget(), program_->window);
     QVERIFY(!d->layout()); // fixed positions; the range dialog's grid lies on a child
 }
 
@@ -154,7 +154,7 @@ void TestSearchDialogForms::widgets()
     QFETCH(QRect, geometry);
     QFETCH(QPoint, cell);
     QFETCH(QString, text);
-    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program_->window);
     QWidget* w = d->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
@@ -211,7 +211,7 @@ void TestSearchDialogForms::translatedTexts()
     QFETCH(QString, source);
     QFETCH(bool, translated);
     const auto marking = RecordingTranslator::installMarking();
-    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program_->window);
     QWidget* w = name.isEmpty() ? d.get() : d->findChild<QWidget*>(name);
     QVERIFY(w);
     QCOMPARE(shownText(w), translated ? RecordingTranslator::mark(QLatin1String(contextOf(dialog)), source) : source);
@@ -242,7 +242,7 @@ void TestSearchDialogForms::lists()
     QFETCH(QStringList, entries);
     QFETCH(int, current);
     const auto marking = RecordingTranslator::installMarking();
-    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program_->window);
     auto* box = d->findChild<QComboBox*>(name);
     QVERIFY(box);
     QCOMPARE(items(box), entries);
@@ -268,13 +268,13 @@ void TestSearchDialogForms::connectionsSucceed()
 {
     QFETCH(Dialog, dialog);
     SignatureConnection::resetFailureCount();
-    const std::unique_ptr<QDialog> d = makeDialog(dialog, program->window);
+    const std::unique_ptr<QDialog> d = makeDialog(dialog, program_->window);
     QCOMPARE(SignatureConnection::failureCount(), 0);
 }
 
 void TestSearchDialogForms::buttonBoxClosesTheSingleSearch()
 {
-    form_connect dialog(program->window);
+    form_connect dialog(program_->window);
     QCOMPARE(dialog.ui->buttonBox, dialog.findChild<QDialogButtonBox*>());
     QCOMPARE(dialog.ui->label_info->text(), QString());
     dialog.show();
@@ -289,7 +289,7 @@ void TestSearchDialogForms::buttonBoxClosesTheSingleSearch()
 
 void TestSearchDialogForms::rangeSearchStartsWithoutProgress()
 {
-    form_connect_mult dialog(program->window);
+    form_connect_mult dialog(program_->window);
     QCOMPARE(dialog.progress, nullptr);
     QVERIFY(!dialog.findChild<QProgressDialog*>());
 }

@@ -175,19 +175,19 @@ private slots:
     void dialogTextsFitTheirBoxes();
 
 private:
-    QString fallback;
-    QString standIn;
-    QString systemFamily;   // the default font's family before the layer
+    QString fallback_;
+    QString standIn_;
+    QString systemFamily_;  // the default font's family before the layer
 };
 
 void TestProgramFonts::initTestCase()
 {
-    fallback = ProgramFonts::installedFallback();
-    if (fallback.isEmpty())
+    fallback_ = ProgramFonts::installedFallback();
+    if (fallback_.isEmpty())
         QSKIP("no CJK sans installed (the set-up installs fonts-wqy-microhei)");
     if (!ProgramFonts::windowsInterfaceFamilies().contains(QFontInfo(QApplication::font()).family()))
-        standIn = ProgramFonts::installedInterfaceStandIn();
-    systemFamily = QFontInfo(QApplication::font()).family();
+        standIn_ = ProgramFonts::installedInterfaceStandIn();
+    systemFamily_ = QFontInfo(QApplication::font()).family();
     ProgramFonts::install();
     ProgramFonts::install();   // a second call changes nothing
 }
@@ -198,19 +198,19 @@ void TestProgramFonts::namedFamiliesResolveToTheFallback()
     for (const QString& family : ProgramFonts::namedFamilies()) {
         if (installed.contains(family, Qt::CaseInsensitive))
             continue;   // the real one is there and used
-        QCOMPARE(QFontInfo(QFont(family, 8, 70, true)).family(), fallback);
+        QCOMPARE(QFontInfo(QFont(family, 8, 70, true)).family(), fallback_);
     }
 }
 
 void TestProgramFonts::interfaceFontIsTheStandIn()
 {
-    if (standIn.isEmpty())
+    if (standIn_.isEmpty())
         QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
     const QFont font = QApplication::font();
-    QCOMPARE(QFontInfo(font).family(), standIn);
+    QCOMPARE(QFontInfo(font).family(), standIn_);
     QCOMPARE(font.pointSize(), ProgramFonts::kInterfacePointSize);
-    QCOMPARE(font.families().constFirst(), standIn);
-    QCOMPARE(font.families().constLast(), fallback);
+    QCOMPARE(font.families().constFirst(), standIn_);
+    QCOMPARE(font.families().constLast(), fallback_);
     QVERIFY(font.families().size() >= 2);
 }
 
@@ -229,9 +229,9 @@ void TestProgramFonts::glyphsComeFromTheirFonts()
 {
     QFETCH(QString, text);
     QFETCH(int, font);
-    if (standIn.isEmpty())
+    if (standIn_.isEmpty())
         QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
-    const QString expected = QStringList{standIn, systemFamily, fallback}.at(font);
+    const QString expected = QStringList{standIn_, systemFamily_, fallback_}.at(font);
     QTextLayout layout(text, QApplication::font());
     layout.beginLayout();
     layout.createLine();
@@ -305,7 +305,7 @@ void TestProgramFonts::textsFitTheirBoxes()
                                 .arg(width).arg(edit->width())));
     }
 
-    if (standIn.isEmpty())
+    if (standIn_.isEmpty())
         QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
     // The buttons, check boxes and labels the window shows; in English, less the few
     // longer than their boxes as laid out.
@@ -329,7 +329,7 @@ void TestProgramFonts::dialogTextsFitTheirBoxes()
 {
     QFETCH(int, window);
     QFETCH(bool, english);
-    if (standIn.isEmpty())
+    if (standIn_.isEmpty())
         QSKIP("Windows' interface font, or no stand-in (the set-up installs fonts-liberation2)");
     ProgramFixture f;
     if (english)

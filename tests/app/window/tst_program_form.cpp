@@ -79,17 +79,17 @@ private slots:
 
 private:
     // One window, looked at (not changed) by the data-driven rows.
-    std::unique_ptr<ProgramFixture> m_shared;
+    std::unique_ptr<ProgramFixture> shared_;
 };
 
 void TestProgramForm::initTestCase()
 {
-    m_shared = std::make_unique<ProgramFixture>();
+    shared_ = std::make_unique<ProgramFixture>();
 }
 
 void TestProgramForm::cleanupTestCase()
 {
-    m_shared.reset();
+    shared_.reset();
 }
 
 void TestProgramForm::formWidgets_data()
@@ -138,7 +138,7 @@ void TestProgramForm::formWidgets()
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
-    ProgramFixture& f = *m_shared;
+    ProgramFixture& f = *shared_;
     QWidget* w = f.widget<QWidget>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(w);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), cls);
