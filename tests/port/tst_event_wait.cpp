@@ -32,15 +32,20 @@ protected:
 };
 
 // A wait that sleeps past its deadline sleeps until some unrelated event comes, maybe
-// never: while it lives, this posts an empty call to the thread of `target` every 3 s, so
-// that such a wait fails on its duration instead of hanging the suite.
+// never: while it lives, this posts an empty call to the thread of `target` every
+// kNudgePeriod, so that such a wait fails on its duration instead of hanging the suite.
+constexpr std::chrono::milliseconds kNudgePeriod(10000);
+// How late a wait may end on a busy machine (Wine under load has taken over a second for
+// a 50 ms wait); well below kNudgePeriod, so a wait that slept past its deadline fails.
+constexpr qint64 kLateMs = 4000;
+static_assert(kLateMs + 1000 < kNudgePeriod.count(), "a sleeping wait must still fail");
 class Nudger
 {
 public:
     explicit Nudger(QObject* target)
         : thread_([this, target] {
               std::unique_lock<std::mutex> lock(mutex_);
-              while (!cv_.wait_for(lock, std::chrono::seconds(3), [this] { return stop_; }))
+              while (!cv_.wait_for(lock, kNudgePeriod, [this] { return stop_; }))
                   QMetaObject::invokeMethod(target, [] {}, Qt::QueuedConnection);
           })
     {
@@ -140,7 +145,7 @@ void TestEventWait::lastsAsLongAsAsked()
     else
         wait();
     QVERIFY2(elapsed >= ms, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < ms + 1250, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < ms + kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::runsQueuedWorkAndTimers()
@@ -166,7 +171,7 @@ void TestEventWait::idleWaitDoesNotSpin()
     const qint64 cpu = CpuTime::threadMs() - cpuBefore;
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(cpu < 50, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait").arg(cpu)));
-    QVERIFY2(elapsed < 2250, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 1000 + kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::worksInWorkerThread()
@@ -184,7 +189,7 @@ void TestEventWait::worksInWorkerThread()
     });
     QCOMPARE(ran, 1);
     QVERIFY2(elapsed >= 150, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 1400, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 150 + kLateMs, qPrintable(QString::number(elapsed)));
 }
 
 void TestEventWait::keepsWorkingAfterThreadQuit()
@@ -218,7 +223,7 @@ void TestEventWait::keepsWorkingAfterThreadQuit()
     QVERIFY(worker.wait(10000)); // the quit takes effect once the wait is over
     QVERIFY2(cpu < 100, qPrintable(QStringLiteral("%1 ms of CPU in a 1 s wait after quit").arg(cpu)));
     QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(elapsed < 2250, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 1000 + kLateMs, qPrintable(QString::number(elapsed)));
     QCOMPARE(ranInWait, 1);
 }
 
@@ -248,7 +253,7 @@ void TestEventWait::userInputLeftForLater()
     clock.start();
     EventProcessingWait::waitFor(300, excludeInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed < 1550, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < 300 + kLateMs, qPrintable(QString::number(elapsed)));
     QVERIFY(queued);
     QCOMPARE(window.presses, excludeInput ? 0 : 1);
     // Left queued for later, not dropped. (Qt's glib dispatcher hands it out only at the

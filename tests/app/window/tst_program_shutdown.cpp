@@ -346,7 +346,7 @@ void TestProgramShutdown::sleep()
     if (processes)
         QVERIFY(clock.elapsed() >= ms);
     else
-        QVERIFY(clock.elapsed() < 50);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed()))); // at once
     f.settle(50);
 }
 
